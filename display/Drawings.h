@@ -1,0 +1,30 @@
+// The game's built-in pixel art: the 13 tiles, the three frame pieces and the program's icon.
+// Every picture is drawn by code that follows its description row by row, so that the two can be
+// read side by side.
+#pragma once
+
+#include "Tiles.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include <vector>
+
+namespace plimo {
+
+// A tile's drawing: 32 by 32 pixels, 24 bits per pixel, 3780 pixels per metre, so that saving
+// it as BMP gives the 3126-byte file form.
+QImage DrawTile(Tile tile);
+
+// The frame around the board: a 5 by 5 corner piece, a 5 by 32 vertical edge piece and a
+// 32 by 5 horizontal edge piece, in black and white, 24 bits per pixel.
+QImage DrawFrameCorner();
+QImage DrawFrameVerticalEdge();
+QImage DrawFrameHorizontalEdge();
+
+// The program's icon, three images: 32 by 32 in 2 colours, 32 by 32 in 16 colours and
+// 16 by 16 in 16 colours (the standard 16-colour palette).
+std::vector<QImage> ProgramIconImages();
+QIcon ProgramIcon();
+
+}  // namespace plimo

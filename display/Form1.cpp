@@ -1,0 +1,237 @@
+// The controls are built from one table, in the order the window describes them; the board's
+// cells start out showing the start position, so no tile file is read before the first press.
+#include "Form1.h"
+
+#include "Drawings.h"
+#include "Program.h"
+
+#include "rules/Moves.h"
+#include "rules/WinCheck.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+enum class Kind { Button, Label, Frame, Cell };
+enum class FramePiece { None, Corner, VerticalEdge, HorizontalEdge };
+
+struct Control {
+    Kind kind;
+    const char* name;
+    int left, top, width, height;  // twips
+    const char* caption = "";
+    int tabIndex = -1;
+    FramePiece frame = FramePiece::None;
+};
+
+constexpr Control Button(const char* name, int l, int t, const char* caption, int tab)
+{
+    return {Kind::Button, name, l, t, 480, 480, caption, tab};
+}
+constexpr Control Frame(const char* name, int l, int t, int w, int h, FramePiece piece)
+{
+    return {Kind::Frame, name, l, t, w, h, "", -1, piece};
+}
+constexpr Control CellControl(const char* name, int l, int t) { return {Kind::Cell, name, l, t, 480, 480}; }
+
+constexpr std::array<Control, 39> kControls = {{
+    Button("KILL", 3120, 840, "X", 4),
+    Button("DOWN", 3120, 1320, "V", 3),
+    Button("RIGHT", 3600, 840, ">", 2),
+    Button("LEFT", 2640, 840, "<", 1),
+    Button("UP", 3120, 360, "^", 0),
+    Frame("Image8", 0, 2520, 120, 120, FramePiece::Corner),
+    Frame("Image7", 0, 0, 120, 120, FramePiece::Corner),
+    Frame("Image6", 2520, 0, 120, 120, FramePiece::Corner),
+    Frame("Image5", 2520, 2520, 120, 120, FramePiece::Corner),
+    Frame("Image1", 2520, 120, 120, 2400, FramePiece::VerticalEdge),
+    Frame("Image4", 120, 0, 2400, 120, FramePiece::HorizontalEdge),
+    Frame("Image3", 120, 2520, 2400, 120, FramePiece::HorizontalEdge),
+    Frame("Image2", 0, 120, 120, 2400, FramePiece::VerticalEdge),
+    {Kind::Label, "TURNS", 2760, 1920, 1215, 495, "TURNS", 5},
+    CellControl("DDRR", 2040, 2040),
+    CellControl("DDR", 1560, 2040),
+    CellControl("DD", 1080, 2040),
+    CellControl("DDL", 600, 2040),
+    CellControl("DDLL", 120, 2040),
+    CellControl("DRR", 2040, 1560),
+    CellControl("DR", 1560, 1560),
+    CellControl("D", 1080, 1560),
+    CellControl("DL", 600, 1560),
+    CellControl("DLL", 120, 1560),
+    CellControl("RR", 2040, 1080),
+    CellControl("R", 1560, 1080),
+    CellControl("C", 1080, 1080),
+    CellControl("L", 600, 1080),
+    CellControl("LL", 120, 1080),
+    CellControl("URR", 2040, 600),
+    CellControl("UR", 1560, 600),
+    CellControl("U", 1080, 600),
+    CellControl("UL", 600, 600),
+    CellControl("ULL", 120, 600),
+    CellControl("UURR", 2040, 120),
+    CellControl("UUR", 1560, 120),
+    CellControl("UU", 1080, 120),
+    CellControl("UUL", 600, 120),
+    CellControl("UULL", 120, 120),
+}};
+
+constexpr int kClientWidth = 4080;
+constexpr int kClientHeight = 2640;
+
+// The start position as the cells show it until the first press, top row first.
+constexpr std::array<std::array<Tile, kBoardSize>, kBoardSize> kInitialCellTiles = {{
+    {Tile::ButtonU, Tile::BButtonRed, Tile::Character, Tile::BButtonRed, Tile::ButtonR},
+    {Tile::BButtonRed, Tile::Blank, Tile::ShiftingBlockU, Tile::Blank, Tile::BButtonRed},
+    {Tile::Blank, Tile::ShiftingBlockL, Tile::ShiftingBlockA, Tile::ShiftingBlockR, Tile::Blank},
+    {Tile::BButtonRed, Tile::Blank, Tile::ShiftingBlockD, Tile::Blank, Tile::BButtonRed},
+    {Tile::ButtonL, Tile::BButtonRed, Tile::Blank, Tile::BButtonRed, Tile::ButtonD},
+}};
+
+QImage FrameDrawing(FramePiece piece)
+{
+    switch (piece) {
+    case FramePiece::Corner: return DrawFrameCorner();
+    case FramePiece::VerticalEdge: return DrawFrameVerticalEdge();
+    case FramePiece::HorizontalEdge: return DrawFrameHorizontalEdge();
+    case FramePiece::None: break;
+    }
+    return {};
+}
+
+QRect PixelBox(const Control& control)
+{
+    return {control.left / kTwipsPerPixel, control.top / kTwipsPerPixel, control.width / kTwipsPerPixel,
+            control.height / kTwipsPerPixel};
+}
+
+QFont CounterFont()
+{
+    // MS Sans Serif where the system has it, else a plain sans-serif face at the same size.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(13.5);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+Form1::Form1(GameState& game, QWidget* parent)
+    : QWidget(parent)
+    , game_(game)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ToQString(kWindowTitle));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    createControls();
+    wireEvents();
+
+    // The window's load: every control exists, and the window is not yet shown.
+    ResetGameState(game_);
+}
+
+void Form1::createControls()
+{
+    std::vector<std::pair<int, QPushButton*>> tabOrder;
+    for (const Control& control : kControls) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case Kind::Button: {
+            auto* pushButton = new QPushButton(QString::fromLatin1(control.caption), this);
+            pushButton->setAutoDefault(false);
+            tabOrder.emplace_back(control.tabIndex, pushButton);
+            widget = pushButton;
+            break;
+        }
+        case Kind::Label:
+            TURNS = new CounterLabel(this);
+            TURNS->setFont(CounterFont());
+            TURNS->setText(QString::fromLatin1(control.caption));
+            widget = TURNS;
+            break;
+        case Kind::Frame: {
+            auto* picture = new PictureBox(this);
+            picture->setPicture(FrameDrawing(control.frame));
+            widget = picture;
+            break;
+        }
+        case Kind::Cell: {
+            const Cell cell = *FindCell(control.name);
+            auto* picture = new PictureBox(this);
+            picture->setPicture(DrawTile(kInitialCellTiles[static_cast<std::size_t>(kBoardSize - cell.y)]
+                                                          [static_cast<std::size_t>(cell.x - 1)]));
+            cells_[GridIndex(cell)] = picture;
+            widget = picture;
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromLatin1(control.name));
+        widget->setGeometry(PixelBox(control));
+    }
+
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    tabOrder.front().second->setFocus();
+}
+
+void Form1::wireEvents()
+{
+    connect(button("UP"), &QPushButton::clicked, this, [this] { MoveUp(game_, *this); });
+    connect(button("LEFT"), &QPushButton::clicked, this, [this] { MoveLeft(game_, *this); });
+    connect(button("RIGHT"), &QPushButton::clicked, this, [this] { MoveRight(game_, *this); });
+    connect(button("DOWN"), &QPushButton::clicked, this, [this] { MoveDown(game_, *this); });
+    connect(button("KILL"), &QPushButton::clicked, this, [this] { EndProgram(); });
+    connect(TURNS, &CounterLabel::textWritten, this, &Form1::onTurnsWritten);
+}
+
+QPushButton* Form1::button(const char* name) const
+{
+    return findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void Form1::onTurnsWritten()
+{
+    RedrawBoard(game_, cells_);
+    CheckWin(game_, *this);
+}
+
+void Form1::ShowMessage(std::string_view text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationTitle), ToQString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+std::string Form1::CounterText() const
+{
+    return TURNS->text().toStdString();
+}
+
+void Form1::SetCounterText(std::string_view text)
+{
+    TURNS->write(ToQString(text));
+}
+
+void Form1::EndProgram()
+{
+    EndProgramNow(0);
+}
+
+}  // namespace plimo

@@ -1,0 +1,54 @@
+// The game's one window: the framed board of 25 picture cells, the cross of arrow buttons around
+// the quit button, and the TURNS label that holds the turn counter.
+//
+// The window only builds its controls and routes seven events: its load runs the game's reset,
+// the arrow buttons run the move commands, KILL ends the program, and every write of the counter
+// repaints the board and then runs the win check.
+#pragma once
+
+#include "BoardRenderer.h"
+#include "CounterLabel.h"
+
+#include "rules/GameState.h"
+#include "rules/WindowServices.h"
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+namespace plimo {
+
+// Shown in the title bar of every message box; the window has its own title.
+inline constexpr std::string_view kApplicationTitle = "brenvik";
+inline constexpr std::string_view kWindowTitle = "Plimo Maze Test";
+
+// Twips per pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+class Form1 : public QWidget, public WindowServices {
+    Q_OBJECT
+
+public:
+    explicit Form1(GameState& game, QWidget* parent = nullptr);
+
+    void ShowMessage(std::string_view text) override;
+    std::string CounterText() const override;
+    void SetCounterText(std::string_view text) override;
+    [[noreturn]] void EndProgram() override;
+
+    const BoardCells& cells() const { return cells_; }
+
+private:
+    void createControls();
+    void wireEvents();
+    QPushButton* button(const char* name) const;
+    void onTurnsWritten();
+
+    GameState& game_;
+    BoardCells cells_{};
+    CounterLabel* TURNS = nullptr;
+};
+
+}  // namespace plimo

@@ -1,0 +1,73 @@
+// The report runs at the event loop's boundary and ends the process from there: unwinding an
+// error through Qt's own frames, or resuming the handler that failed, is never safe.
+#include "Program.h"
+
+#include "Form1.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace plimo {
+namespace {
+
+std::string CurrentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+[[noreturn]] void ReportUncaught()
+{
+    ReportRunTimeError(std::current_exception() ? CurrentErrorMessage() : "the program was ended abnormally");
+}
+
+}  // namespace
+
+void EndProgramNow(int exitCode)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+void ReportRunTimeError(std::string_view message)
+{
+    const QString text = QStringLiteral("Run-time error: ") + QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    std::cerr << "plimo: " << text.toStdString() << std::endl;
+    if (qApp != nullptr) {
+        QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())),
+                        text, QMessageBox::Ok);
+        box.exec();
+    }
+    EndProgramNow(EXIT_FAILURE);
+}
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
+    setApplicationVersion(QStringLiteral("1.00"));
+    std::set_terminate(ReportUncaught);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportRunTimeError(CurrentErrorMessage());
+    }
+}
+
+}  // namespace plimo

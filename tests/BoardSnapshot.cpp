@@ -1,0 +1,24 @@
+// Writes a PNG of the board (frame and cells, 176 by 176 pixels) as a freshly opened window
+// shows it, for comparison with a screenshot of the real program.
+#include "display/Form1.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::cerr << "usage: board_snapshot OUTPUT.png\n";
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    plimo::GameState game;
+    plimo::Form1 window(game);
+    window.show();
+    const QImage board = window.grab(QRect(0, 0, 176, 176)).toImage();
+    return board.save(QString::fromLocal8Bit(argv[1]), "PNG") ? EXIT_SUCCESS : EXIT_FAILURE;
+}

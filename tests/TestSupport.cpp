@@ -1,0 +1,83 @@
+#include "TestSupport.h"
+
+#include "display/Drawings.h"
+#include "display/TileWriter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace plimo::test {
+
+TileFolderFixture::TileFolderFixture()
+    : oldHome_(qgetenv("HOME"))
+{
+    qputenv("HOME", home_.path().toLocal8Bit());
+    std::ostringstream report;
+    if (!WriteMissingTiles(TileFolder(), report))
+        ADD_FAILURE() << report.str();
+}
+
+TileFolderFixture::~TileFolderFixture()
+{
+    qputenv("HOME", oldHome_);
+}
+
+void TileFolderFixture::remove(Tile tile) const
+{
+    EXPECT_TRUE(QFile::remove(path(tile))) << path(tile).toStdString();
+}
+
+std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action)
+{
+    std::vector<ShownBox> shown;
+    QTimer answerer;
+    answerer.setInterval(0);
+    QObject::connect(&answerer, &QTimer::timeout, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        shown.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
+                         box->icon() != QMessageBox::NoIcon || !box->iconPixmap().isNull()});
+        box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
+    });
+    answerer.start();
+    action();
+    answerer.stop();
+    return shown;
+}
+
+std::array<std::string, 25> BoardTiles(const Form1& window)
+{
+    std::array<std::string, 25> tiles;
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const QImage shown = window.cells()[index]->picture().convertToFormat(QImage::Format_RGB888);
+        tiles[index] = "?";
+        for (std::size_t t = 0; t < kTileCount; ++t) {
+            if (DrawTile(static_cast<Tile>(t)).convertToFormat(QImage::Format_RGB888) == shown) {
+                const std::string_view name = kTileFileNames[t];
+                tiles[index] = std::string(name.substr(0, name.size() - 4));
+                break;
+            }
+        }
+    }
+    return tiles;
+}
+
+std::array<std::string, 25> Flatten(const TileGrid& grid)
+{
+    std::array<std::string, 25> flat;
+    for (std::size_t row = 0; row < 5; ++row) {
+        for (std::size_t column = 0; column < 5; ++column)
+            flat[row * 5 + column] = grid[row][column];
+    }
+    return flat;
+}
+
+}  // namespace plimo::test

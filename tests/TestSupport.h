@@ -1,0 +1,54 @@
+// Shared helpers of the display tests: a tile folder of their own, message boxes answered as a
+// player would, and the board read back as tile names.
+#pragma once
+
+#include "display/Form1.h"
+#include "display/Tiles.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plimo::test {
+
+// Points the home folder at a fresh temporary folder whose tile folder holds the 13 tiles, for as
+// long as the object lives.
+class TileFolderFixture {
+public:
+    TileFolderFixture();
+    ~TileFolderFixture();
+    TileFolderFixture(const TileFolderFixture&) = delete;
+    TileFolderFixture& operator=(const TileFolderFixture&) = delete;
+
+    QString path(Tile tile) const { return TilePath(tile); }
+    void remove(Tile tile) const;
+
+private:
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+};
+
+// What a modal box showed when it was answered.
+struct ShownBox {
+    QString title;
+    QString text;
+    int buttonCount = 0;
+    bool hasIcon = false;
+};
+
+// Runs the action, pressing OK on every modal box it opens, and returns what the boxes showed.
+std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action);
+
+// The tile each cell shows, compared by pixels with the game's drawings ("?" when none matches),
+// top row first.
+std::array<std::string, 25> BoardTiles(const Form1& window);
+
+// A 5 by 5 grid of tile names, top row first, without ".bmp".
+using TileGrid = std::array<std::array<std::string, 5>, 5>;
+std::array<std::string, 25> Flatten(const TileGrid& grid);
+
+}  // namespace plimo::test
