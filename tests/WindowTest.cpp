@@ -97,8 +97,9 @@ TEST_F(WindowTest, HasItsThirtyNineControlsInOrderWithTheirBoxesAndCaptions)
         EXPECT_EQ(controls[i]->objectName(), expected.name);
         EXPECT_EQ(KindOf(controls[i]), expected.kind);
         EXPECT_EQ(controls[i]->geometry(), expected.box);
-        if (auto* pushButton = qobject_cast<QPushButton*>(controls[i]))
+        if (auto* pushButton = qobject_cast<QPushButton*>(controls[i])) {
             EXPECT_EQ(pushButton->text(), expected.caption);
+        }
     }
 }
 

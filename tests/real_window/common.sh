@@ -1,5 +1,15 @@
 # Helpers for the tests that run the real program in an X window (under xvfb-run).
 
+# Makes WORK, a scratch folder that is also the program's home folder, removed on exit along
+# with the program if it still runs.
+setup_work() {
+    WORK=$(mktemp -d)
+    trap 'kill "${PLIMO_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    export HOME=$WORK
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
 # Starts the program in the background with a home folder of its own; sets PLIMO_PID.
 start_plimo() {
     "$1" >"$WORK/stdout" 2>"$WORK/stderr" &
@@ -34,6 +44,24 @@ wait_for_exit() {
     done
     echo "the program did not end" >&2
     return 1
+}
+
+# Answers the message box that is open (window name $1), if any, with Return. Prints 1 when it
+# answered one, else 0.
+answer_box() {
+    local box
+    box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -z "$box" ]; then
+        echo 0
+        return 0
+    fi
+    xdotool windowfocus --sync "$box" key Return
+    echo 1
+}
+
+# Whatever the program wrote to stderr, less Qt's harmless notes.
+program_stderr() {
+    grep -v -e 'propagateSizeHints' "$WORK/stderr" || true
 }
 
 # Clicks at a point of the window's client area (pixels).

@@ -7,9 +7,7 @@ board_snapshot=$2
 here=$(dirname "$0")
 . "$here/common.sh"
 
-WORK=$(mktemp -d)
-trap 'kill "${PLIMO_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
-export HOME=$WORK  # no tile folder: nothing is read before the first press
+setup_work  # the home folder has no tile folder: nothing is read before the first press
 
 start_plimo "$plimo"
 window=$(wait_for_window "Plimo Maze Test")
@@ -28,4 +26,4 @@ differing=$(compare -metric AE "$WORK/board.png" "$WORK/expected.png" null: 2>&1
 click_at "$window" 224 72  # KILL
 code=$(wait_for_exit)
 [ "$code" = "0" ] || fail "KILL ended the program with exit code $code"
-[ ! -s "$WORK/stderr" ] || [ -z "$(grep -v -i 'propagateSizeHints' "$WORK/stderr")" ] || { cat "$WORK/stderr" >&2; fail "the program wrote to stderr"; }
+[ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"

@@ -1,0 +1,281 @@
+// The board renderer on real widgets: what the 25 cells show after presses, which tile files
+// each repaint opens and in what order, and what a tile that fails to load leaves behind.
+#include "TestSupport.h"
+
+#include "display/BoardRenderer.h"
+#include "display/TileLoader.h"
+#include "rules/Moves.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+using test::Flatten;
+using test::TileGrid;
+
+using Press = void (*)(GameState&, WindowServices&);
+
+const TileGrid kAfterMoveLeft = {{
+    {"ButtonU", "Character", "Blank", "BButtonRed", "ButtonR"},
+    {"BButtonRed", "Blank", "ShiftingBlockU", "Blank", "BButtonRed"},
+    {"Blank", "ShiftingBlockL", "ShiftingBlockA", "ShiftingBlockR", "Blank"},
+    {"BButtonRed", "Blank", "ShiftingBlockD", "Blank", "BButtonRed"},
+    {"ButtonL", "BButtonRed", "Blank", "BButtonRed", "ButtonD"},
+}};
+
+// What a cell shows with neither piece on it, written per cell rather than in paint order.
+std::string BaseTile(const GameState& state, Cell cell)
+{
+    const std::string_view name = CellName(cell);
+    if (name == "UULL") return "ButtonU";
+    if (name == "UURR") return "ButtonR";
+    if (name == "DDRR") return "ButtonD";
+    if (name == "DDLL") return "ButtonL";
+    const auto plate = [](Flag latch) { return std::string(latch == kFalse ? "BButtonRed" : "BButtonGreen"); };
+    if (name == "UUL" || name == "ULL") return plate(state.PlateUL);
+    if (name == "UUR" || name == "URR") return plate(state.PlateUR);
+    if (name == "DDL" || name == "DLL") return plate(state.PlateDL);
+    if (name == "DDR" || name == "DRR") return plate(state.PlateDR);
+    return "Blank";
+}
+
+std::array<std::string, 25> ExpectedBoard(const GameState& state)
+{
+    std::array<std::string, 25> board;
+    for (std::size_t index = 0; index < board.size(); ++index) {
+        const Cell cell = CellAtGridIndex(index);
+        board[index] = BaseTile(state, cell);
+        if (cell == CharacterCell(state))
+            board[index] = "Character";
+        const int dx = cell.x - state.BlockX;
+        const int dy = cell.y - state.BlockY;
+        if (dx == 0 && dy == 0) board[index] = "ShiftingBlockA";
+        if (dx == 0 && dy == 1) board[index] = "ShiftingBlockU";
+        if (dx == 0 && dy == -1) board[index] = "ShiftingBlockD";
+        if (dx == -1 && dy == 0) board[index] = "ShiftingBlockL";
+        if (dx == 1 && dy == 0) board[index] = "ShiftingBlockR";
+    }
+    return board;
+}
+
+#ifdef __linux__
+// Records the names of the files opened in a folder, in order, as the kernel reports them. The
+// closes are watched too: the kernel merges an event with an identical one just before it, and
+// an open followed by its close never is.
+class OpenRecorder {
+public:
+    explicit OpenRecorder(const QString& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~OpenRecorder() { ::close(fd_); }
+    OpenRecorder(const OpenRecorder&) = delete;
+    OpenRecorder& operator=(const OpenRecorder&) = delete;
+
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && (event->mask & IN_OPEN) != 0)
+                    names.emplace_back(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+#endif
+
+class RendererTest : public ::testing::Test {
+protected:
+    // One press with every message box answered; returns the texts of the boxes.
+    std::vector<QString> press(Press command)
+    {
+        std::vector<QString> texts;
+        for (const test::ShownBox& box : test::AnswerBoxes([&] { command(game, window); }))
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    void pressAll(std::initializer_list<std::pair<Press, int>> presses)
+    {
+        for (const auto& [command, count] : presses) {
+            for (int i = 0; i < count; ++i)
+                press(command);
+        }
+    }
+
+    // The route that latches the plates DL, DR, UR and UL in that order, a press short of the win.
+    void playAllButTheLastPressOfTheQuickRoute()
+    {
+        pressAll({{MoveLeft, 2}, {MoveDown, 4}, {MoveRight, 5}, {MoveUp, 5}, {MoveLeft, 4}, {MoveUp, 1}, {MoveDown, 4},
+                  {MoveRight, 3}});
+    }
+
+    test::TileFolderFixture tiles;
+    GameState game;
+    Form1 window{game};
+};
+
+TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
+{
+    press(MoveLeft);
+    EXPECT_EQ(test::BoardTiles(window), Flatten(kAfterMoveLeft));
+}
+
+TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)
+{
+    const Press commands[] = {MoveUp, MoveDown, MoveLeft, MoveRight};
+    QRandomGenerator random(20261218);
+    for (int step = 0; step < 300; ++step) {
+        press(commands[random.bounded(4)]);
+        ASSERT_EQ(test::BoardTiles(window), ExpectedBoard(game)) << "after press " << step + 1;
+    }
+}
+
+TEST_F(RendererTest, LatchedPlatesTurnGreenOnceTheBlockMovesOn)
+{
+    // Through UULL (the block goes up) down to DDLL (it goes left): its centre on UL latches
+    // PlateUL, and its up and left arms hide that plate's indicators.
+    pressAll({{MoveLeft, 2}, {MoveDown, 4}});
+    ASSERT_EQ(game.PlateUL, kTrue);
+    std::array<std::string, 25> board = test::BoardTiles(window);
+    EXPECT_EQ(board[GridIndex(CellNamed("UUL"))], "ShiftingBlockU");
+    EXPECT_EQ(board[GridIndex(CellNamed("ULL"))], "ShiftingBlockL");
+
+    // On to DDRR, which moves the block down, off the plate.
+    pressAll({{MoveRight, 4}});
+    board = test::BoardTiles(window);
+    EXPECT_EQ(board[GridIndex(CellNamed("UUL"))], "BButtonGreen");
+    EXPECT_EQ(board[GridIndex(CellNamed("ULL"))], "BButtonGreen");
+    EXPECT_EQ(board[GridIndex(CellNamed("UUR"))], "BButtonRed");
+    EXPECT_EQ(board, ExpectedBoard(game));
+}
+
+#ifdef __linux__
+TEST_F(RendererTest, EachRepaintOpensItsThirtyOneTilesInPaintOrder)
+{
+    OpenRecorder opens(TileFolder());
+    press(MoveUp);  // refused at the start: the board repaints all the same
+    const std::vector<std::string> expected = {
+        "ButtonU.bmp", "ButtonR.bmp", "ButtonD.bmp", "ButtonL.bmp",
+        "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp",
+        "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp", "Blank.bmp",
+        "BButtonRed.bmp", "BButtonRed.bmp", "BButtonRed.bmp", "BButtonRed.bmp",
+        "BButtonRed.bmp", "BButtonRed.bmp", "BButtonRed.bmp", "BButtonRed.bmp",
+        "Character.bmp",
+        "ShiftingBlockA.bmp", "ShiftingBlockD.bmp", "ShiftingBlockR.bmp", "ShiftingBlockL.bmp", "ShiftingBlockU.bmp",
+    };
+    EXPECT_EQ(opens.take(), expected);
+
+    // Nothing is cached: the next repaint opens every file again.
+    press(MoveLeft);
+    EXPECT_EQ(opens.take().size(), 31u);
+}
+
+TEST_F(RendererTest, RedIsNotReadOnceEveryPlateHasLatchedNorGreenBeforeAnyHas)
+{
+    OpenRecorder opens(TileFolder());
+    press(MoveLeft);
+    std::vector<std::string> names = opens.take();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BButtonGreen.bmp"), 0);
+
+    playAllButTheLastPressOfTheQuickRoute();
+    ASSERT_TRUE(game.PlateUL == kTrue && game.PlateUR == kTrue && game.PlateDL == kTrue && game.PlateDR == kTrue);
+    opens.take();
+    press(MoveUp);  // off the route: no win, but a repaint with every plate latched
+    names = opens.take();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BButtonRed.bmp"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BButtonGreen.bmp"), 8);
+}
+#endif
+
+TEST_F(RendererTest, TileChangedOnDiskShowsFromTheNextRepaintAtAnySize)
+{
+    for (const int size : {16, 64}) {
+        SCOPED_TRACE(size);
+        QImage black(size, size, QImage::Format_RGB888);
+        black.fill(Qt::black);
+        QFile::remove(tiles.path(Tile::Character));
+        ASSERT_TRUE(black.save(tiles.path(Tile::Character), "BMP"));
+        press(MoveRight);
+        PictureBox* cell = window.cells()[GridIndex(CharacterCell(game))];
+        const QImage shown = cell->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(shown.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RendererTest, WithoutTheCharacterTileEveryCellShowsItsBaseTile)
+{
+    tiles.remove(Tile::Character);
+    try {
+        press(MoveLeft);
+        ADD_FAILURE() << "the repaint did not fail";
+    } catch (const TileError& error) {
+        EXPECT_NE(std::string(error.what()).find(tiles.path(Tile::Character).toStdString()), std::string::npos) << error.what();
+    }
+    std::array<std::string, 25> expected;
+    for (std::size_t index = 0; index < expected.size(); ++index)
+        expected[index] = BaseTile(game, CellAtGridIndex(index));
+    EXPECT_EQ(test::BoardTiles(window), expected);
+    EXPECT_EQ(window.CounterText(), "1");
+    EXPECT_EQ(game.CharacterX, 2);
+}
+
+TEST_F(RendererTest, WithoutTheUpArmTheRestOfTheBlockIsPainted)
+{
+    tiles.remove(Tile::ShiftingBlockU);
+    EXPECT_THROW(press(MoveLeft), TileError);
+    std::array<std::string, 25> expected = Flatten(kAfterMoveLeft);
+    expected[GridIndex(CellNamed("U"))] = "Blank";
+    EXPECT_EQ(test::BoardTiles(window), expected);
+}
+
+TEST_F(RendererTest, WithoutTheFloorTileOnlyTheSwitchesAreRepainted)
+{
+    press(MoveLeft);
+    tiles.remove(Tile::Blank);
+    EXPECT_THROW(press(MoveRight), TileError);
+    // The character's old cell UUL would become its indicator again; the repaint stopped at UU.
+    std::array<std::string, 25> board = test::BoardTiles(window);
+    EXPECT_EQ(board, Flatten(kAfterMoveLeft));
+}
+
+TEST_F(RendererTest, AFailedRepaintSkipsTheWinCheck)
+{
+    playAllButTheLastPressOfTheQuickRoute();
+    tiles.remove(Tile::Blank);
+    std::vector<test::ShownBox> shown;
+    EXPECT_THROW(shown = test::AnswerBoxes([this] { MoveRight(game, window); }), TileError);
+    // Had the win check run, it would have shown a box and ended this process.
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(window.CounterText(), "29");
+}
+
+}  // namespace
+}  // namespace plimo
