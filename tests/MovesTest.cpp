@@ -1,0 +1,212 @@
+// Moves and refusals: each arrow's edge refusal, its three block refusals and a free step, the
+// presses from the start position, and that every press, refused or not, counts as a turn.
+#include "FakeWindow.h"
+
+#include "rules/Board.h"
+#include "rules/GameState.h"
+#include "rules/Moves.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+using Command = void (*)(GameState&, WindowServices&);
+
+struct Arrow {
+    std::string_view name;
+    Command command;
+    bool (*onEdge)(Cell);  // the edge the arrow points at
+};
+
+constexpr std::array<Arrow, 4> kArrows = {{
+    {"Up", MoveUp, [](Cell cell) { return cell.y == kBoardSize; }},
+    {"Down", MoveDown, [](Cell cell) { return cell.y == 1; }},
+    {"Left", MoveLeft, [](Cell cell) { return cell.x == 1; }},
+    {"Right", MoveRight, [](Cell cell) { return cell.x == kBoardSize; }},
+}};
+
+std::string_view NameOf(Cell cell) { return OnBoard(cell) ? CellName(cell) : "off the board"; }
+
+Cell At(std::string_view name) { return FindCell(name).value(); }
+
+void Place(GameState& state, Cell character, Cell blockCentre)
+{
+    ResetGameState(state);
+    state.CharacterX = character.x;
+    state.CharacterY = character.y;
+    state.BlockX = blockCentre.x;
+    state.BlockY = blockCentre.y;
+}
+
+std::vector<std::string> Shown(std::string_view message)
+{
+    if (message.empty())
+        return {};
+    return {std::string(message)};
+}
+
+// One press in one direction. No case stands on a corner, so the block stays put.
+struct MoveCase {
+    std::string_view name;
+    Command command;
+    std::string_view character;
+    std::string_view blockCentre;
+    std::string_view message;  // empty for a free step
+    std::string_view characterAfter;
+};
+
+void PrintTo(const MoveCase& value, std::ostream* out) { *out << value.name; }
+
+// For each arrow: the edge, the three blocked offsets in their test order (the character's offset
+// from the block's centre, and the arm in the way), and a free step that passes close by the block.
+const MoveCase kMoveCases[] = {
+    {"UpAtTopEdge", MoveUp, "UUR", "DL", kEdgeMessage, "UUR"},
+    {"UpIntoDownArm", MoveUp, "DR", "UR", kBlockMessage, "DR"},     // (0, -2)
+    {"UpIntoRightArm", MoveUp, "DD", "DL", kBlockMessage, "DD"},    // (+1, -1)
+    {"UpIntoLeftArm", MoveUp, "D", "R", kBlockMessage, "D"},        // (-1, -1)
+    {"UpPastBlock", MoveUp, "DDR", "C", "", "DR"},                  // (+1, -2)
+
+    {"DownAtBottomEdge", MoveDown, "DD", "UR", kEdgeMessage, "DD"},
+    {"DownIntoUpArm", MoveDown, "UR", "DR", kBlockMessage, "UR"},   // (0, +2)
+    {"DownIntoLeftArm", MoveDown, "UU", "UR", kBlockMessage, "UU"}, // (-1, +1)
+    {"DownIntoRightArm", MoveDown, "U", "L", kBlockMessage, "U"},   // (+1, +1)
+    {"DownPastBlock", MoveDown, "UUL", "C", "", "UL"},              // (-1, +2)
+
+    {"LeftAtLeftEdge", MoveLeft, "LL", "R", kEdgeMessage, "LL"},
+    {"LeftIntoRightArm", MoveLeft, "R", "L", kBlockMessage, "R"},   // (+2, 0)
+    {"LeftIntoDownArm", MoveLeft, "C", "UL", kBlockMessage, "C"},   // (+1, -1)
+    {"LeftIntoUpArm", MoveLeft, "R", "D", kBlockMessage, "R"},      // (+1, +1)
+    {"LeftPastBlock", MoveLeft, "URR", "C", "", "UR"},              // (+2, +1)
+
+    {"RightAtRightEdge", MoveRight, "RR", "L", kEdgeMessage, "RR"},
+    {"RightIntoLeftArm", MoveRight, "DL", "DR", kBlockMessage, "DL"}, // (-2, 0)
+    {"RightIntoUpArm", MoveRight, "UL", "C", kBlockMessage, "UL"},    // (-1, +1)
+    {"RightIntoDownArm", MoveRight, "C", "UR", kBlockMessage, "C"},   // (-1, -1)
+    {"RightPastBlock", MoveRight, "DLL", "C", "", "DL"},              // (-2, -1)
+};
+
+class DirectionTableTest : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(DirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
+{
+    const MoveCase& move = GetParam();
+    GameState state;
+    Place(state, At(move.character), At(move.blockCentre));
+    ASSERT_FALSE(IsBlockCell(state, CharacterCell(state))) << "the case must be a legal position";
+    FakeWindow window(state);
+    window.counterText = "12";
+
+    move.command(state, window);
+
+    EXPECT_EQ(window.messages, Shown(move.message));
+    EXPECT_EQ(NameOf(CharacterCell(state)), move.characterAfter);
+    EXPECT_EQ(NameOf(BlockCentre(state)), move.blockCentre);
+    EXPECT_EQ(window.counterWrites, std::vector<std::string>{"13"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases),
+                         [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// No legal position puts the character on an edge at a blocked offset for the arrow that points at
+// that edge (the block would have to stand off the board), so the order of the two refusals
+// cannot be seen from inside the game. What can be seen: from every legal position on an edge,
+// the arrow toward it shows the edge message alone and the character stays.
+TEST(EdgeRefusal, EveryLegalPositionOnTheEdgeShowsOnlyTheEdgeMessage)
+{
+    for (const Arrow& arrow : kArrows) {
+        SCOPED_TRACE(std::string(arrow.name));
+        int positions = 0;
+        for (std::size_t index = 0; index < kCellCount; ++index) {
+            const Cell character = CellAtGridIndex(index);
+            if (!arrow.onEdge(character))
+                continue;
+            for (std::int16_t bx = 2; bx <= 4; ++bx) {
+                for (std::int16_t by = 2; by <= 4; ++by) {
+                    GameState state;
+                    Place(state, character, {bx, by});
+                    if (IsBlockCell(state, character))
+                        continue;
+                    FakeWindow window(state);
+                    arrow.command(state, window);
+                    EXPECT_EQ(window.messages, Shown(kEdgeMessage)) << NameOf(character) << ", block on " << NameOf({bx, by});
+                    EXPECT_EQ(NameOf(CharacterCell(state)), NameOf(character));
+                    ++positions;
+                }
+            }
+        }
+        EXPECT_GT(positions, 0);
+    }
+}
+
+// From the start position: everything but the character and the counter stays as it was.
+struct StartCase {
+    std::string_view name;
+    Command command;
+    std::string_view message;
+    std::string_view characterAfter;
+};
+
+void PrintTo(const StartCase& value, std::ostream* out) { *out << value.name; }
+
+const StartCase kStartCases[] = {
+    {"Up", MoveUp, kEdgeMessage, "UU"},
+    {"Down", MoveDown, kBlockMessage, "UU"},
+    {"Left", MoveLeft, "", "UUL"},
+    {"Right", MoveRight, "", "UUR"},
+};
+
+class FromStartTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(FromStartTest, FirstPress)
+{
+    GameState state;
+    ResetGameState(state);
+    FakeWindow window(state);
+
+    GetParam().command(state, window);
+
+    EXPECT_EQ(window.messages, Shown(GetParam().message));
+    EXPECT_EQ(NameOf(CharacterCell(state)), GetParam().characterAfter);
+    EXPECT_EQ(NameOf(BlockCentre(state)), "C");
+    EXPECT_EQ(state.PlateUL, kFalse);
+    EXPECT_EQ(state.PlateUR, kFalse);
+    EXPECT_EQ(state.PlateDL, kFalse);
+    EXPECT_EQ(state.PlateDR, kFalse);
+    EXPECT_EQ(window.counterText, "1");
+    EXPECT_EQ(window.counterWrites, std::vector<std::string>{"1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases),
+                         [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST(TurnCounting, EveryRefusedPressCountsAsATurn)
+{
+    GameState state;
+    ResetGameState(state);
+    FakeWindow window(state);
+    std::vector<std::string> expectedMessages;
+    std::vector<std::string> expectedWrites;
+
+    for (int press = 1; press <= 12; ++press) {
+        const bool up = press % 2 == 1;
+        (up ? MoveUp : MoveDown)(state, window);
+        expectedMessages.emplace_back(up ? kEdgeMessage : kBlockMessage);
+        expectedWrites.push_back(std::to_string(press));
+    }
+
+    EXPECT_EQ(window.messages, expectedMessages);
+    EXPECT_EQ(window.counterWrites, expectedWrites);
+    EXPECT_EQ(NameOf(CharacterCell(state)), "UU");
+    EXPECT_EQ(NameOf(BlockCentre(state)), "C");
+}
+
+}  // namespace
+}  // namespace plimo

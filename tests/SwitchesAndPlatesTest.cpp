@@ -1,0 +1,273 @@
+// Corner switches and pressure plates: how each corner shifts the block and where it stops, that
+// only the character's new position counts, and that plates latch on the press that brings the
+// block's centre onto them and stay latched.
+#include "FakeWindow.h"
+
+#include "rules/Board.h"
+#include "rules/GameState.h"
+#include "rules/Moves.h"
+#include "rules/WinCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+using Command = void (*)(GameState&, WindowServices&);
+
+constexpr std::array<Command, 4> kCommands = {MoveUp, MoveDown, MoveLeft, MoveRight};
+
+std::string_view NameOf(Cell cell) { return OnBoard(cell) ? CellName(cell) : "off the board"; }
+
+Cell At(std::string_view name) { return FindCell(name).value(); }
+
+Cell Shifted(Cell cell, Cell shift, int times)
+{
+    return {static_cast<std::int16_t>(cell.x + times * shift.x), static_cast<std::int16_t>(cell.y + times * shift.y)};
+}
+
+void Place(GameState& state, Cell character, Cell blockCentre)
+{
+    ResetGameState(state);
+    state.CharacterX = character.x;
+    state.CharacterY = character.y;
+    state.BlockX = blockCentre.x;
+    state.BlockY = blockCentre.y;
+}
+
+struct CornerCase {
+    std::string_view corner;
+    Cell shift;                  // one cell in the switch's direction
+    std::string_view beside;     // a neighbour of the corner
+    Command arrive;              // from beside onto the corner
+    Command leave;               // from the corner back to beside
+    std::array<Command, 2> walls;
+    std::string_view farCentre;  // two shifts away from the switch's bound
+};
+
+void PrintTo(const CornerCase& value, std::ostream* out) { *out << value.corner; }
+
+const CornerCase kCornerCases[] = {
+    {"UURR", {+1, 0}, "UUR", MoveRight, MoveLeft, {MoveUp, MoveRight}, "DL"},
+    {"UULL", {0, +1}, "ULL", MoveUp, MoveDown, {MoveUp, MoveLeft}, "DR"},
+    {"DDLL", {-1, 0}, "DDL", MoveLeft, MoveRight, {MoveDown, MoveLeft}, "UR"},
+    {"DDRR", {0, -1}, "DRR", MoveDown, MoveUp, {MoveDown, MoveRight}, "UL"},
+};
+
+class CornerSwitchTest : public testing::TestWithParam<CornerCase> {};
+
+TEST_P(CornerSwitchTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
+{
+    const CornerCase& corner = GetParam();
+    const Cell far = At(corner.farCentre);
+    for (int first = 0; first < 2; ++first) {
+        SCOPED_TRACE(first == 0 ? "one wall first" : "the other wall first");
+        GameState state;
+        Place(state, At(corner.beside), far);
+        FakeWindow window(state);
+        const Command firstWall = corner.walls[first];
+        const Command otherWall = corner.walls[1 - first];
+
+        corner.arrive(state, window);
+        EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
+        EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 1)));
+        EXPECT_TRUE(window.messages.empty());
+
+        for (Command wall : {firstWall, firstWall, otherWall}) {
+            wall(state, window);
+            EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
+            EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 2)));
+        }
+        EXPECT_EQ(window.messages, std::vector<std::string>(3, std::string(kEdgeMessage)));
+        EXPECT_EQ(window.counterText, "4");
+    }
+}
+
+TEST_P(CornerSwitchTest, MovingOffDoesNotShift)
+{
+    const CornerCase& corner = GetParam();
+    GameState state;
+    Place(state, At(corner.corner), At(corner.farCentre));
+    FakeWindow window(state);
+
+    corner.leave(state, window);
+
+    EXPECT_EQ(NameOf(CharacterCell(state)), corner.beside);
+    EXPECT_EQ(NameOf(BlockCentre(state)), corner.farCentre);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_P(CornerSwitchTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
+{
+    const CornerCase& corner = GetParam();
+    const Cell bound = Shifted(At(corner.farCentre), corner.shift, 2);
+    GameState state;
+    Place(state, At(corner.beside), bound);
+    FakeWindow window(state);
+
+    corner.arrive(state, window);
+
+    EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
+    EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(bound));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases),
+                         [](const testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.corner); });
+
+// Next to a corner a cell is a block cell only while the block stands at that corner's bound, so
+// a press the block refuses never shifts it, wherever the character stands.
+TEST(Switches, BlockRefusedPressNeverShiftsTheBlock)
+{
+    int refusedOnCorner = 0;
+    for (std::size_t index = 0; index < kCellCount; ++index) {
+        const Cell character = CellAtGridIndex(index);
+        for (std::int16_t bx = 2; bx <= 4; ++bx) {
+            for (std::int16_t by = 2; by <= 4; ++by) {
+                for (Command command : kCommands) {
+                    GameState state;
+                    Place(state, character, {bx, by});
+                    if (IsBlockCell(state, character))
+                        continue;
+                    FakeWindow window(state);
+                    command(state, window);
+                    if (window.messages != std::vector<std::string>{std::string(kBlockMessage)})
+                        continue;
+                    EXPECT_EQ(NameOf(BlockCentre(state)), NameOf({bx, by})) << "character on " << NameOf(character);
+                    refusedOnCorner += IsCorner(character);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refusedOnCorner, 0) << "some block refusals must happen on a corner switch";
+}
+
+// Each plate is reached by a press whose corner shift brings the centre onto it: on arrival at a
+// corner or on a wall press there. The plate latches on that very press, so the latch sees the
+// shifted centre.
+struct PlateCase {
+    std::string_view plate;  // the plate position, where the centre ends up
+    std::string_view character;
+    std::string_view blockCentre;
+    Command command;
+    Flag GameState::*latch;
+};
+
+void PrintTo(const PlateCase& value, std::ostream* out) { *out << value.plate; }
+
+const PlateCase kPlateCases[] = {
+    {"UL", "DDL", "U", MoveLeft, &GameState::PlateUL},     // arrives on DDLL
+    {"UR", "UULL", "R", MoveLeft, &GameState::PlateUR},    // wall press on UULL
+    {"DL", "DDRR", "L", MoveRight, &GameState::PlateDL},   // wall press on DDRR
+    {"DR", "URR", "D", MoveUp, &GameState::PlateDR},       // arrives on UURR
+};
+
+constexpr std::array<Flag GameState::*, 4> kLatches = {&GameState::PlateUL, &GameState::PlateUR, &GameState::PlateDL,
+                                                       &GameState::PlateDR};
+
+class PlateTest : public testing::TestWithParam<PlateCase> {};
+
+TEST_P(PlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
+{
+    const PlateCase& plate = GetParam();
+    GameState state;
+    Place(state, At(plate.character), At(plate.blockCentre));
+    FakeWindow window(state);
+
+    plate.command(state, window);
+
+    EXPECT_EQ(NameOf(BlockCentre(state)), plate.plate);
+    for (Flag GameState::*latch : kLatches)
+        EXPECT_EQ(state.*latch, latch == plate.latch ? kTrue : kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases),
+                         [](const testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.plate); });
+
+struct PlatePosition {
+    std::string_view cell;
+    Flag GameState::*latch;
+};
+
+constexpr std::array<PlatePosition, 4> kPlatePositions = {{
+    {"DL", &GameState::PlateDL},
+    {"UL", &GameState::PlateUL},
+    {"DR", &GameState::PlateDR},
+    {"UR", &GameState::PlateUR},
+}};
+
+// A position together with the plates latched so far, in the order they latched (indices into
+// kPlatePositions).
+struct Visit {
+    Cell character;
+    Cell centre;
+    std::string latchOrder;
+    auto Key() const { return std::tuple(character.x, character.y, centre.x, centre.y, latchOrder); }
+};
+
+// Every press from every position that play can reach from the start, solved positions aside
+// (the game ends there): after each press the latches are exactly those of the plates whose
+// position the centre has stood on after some press, so a plate latches on the press that brings
+// the centre there and stays latched when the centre moves on; and play can latch the four plates
+// in each of the 24 orders.
+TEST(Plates, LatchOnThePressStayLatchedAndCanBeLatchedInAnyOrder)
+{
+    std::set<decltype(Visit{}.Key())> seen;
+    std::deque<Visit> queue{{CellNamed("UU"), CellNamed("C"), ""}};
+    seen.insert(queue.front().Key());
+    std::set<std::string> fullOrders;
+    std::array<Cell, 4> plateCells{};
+    for (std::size_t i = 0; i < kPlatePositions.size(); ++i)
+        plateCells[i] = At(kPlatePositions[i].cell);
+    while (!queue.empty()) {
+        const Visit from = queue.front();
+        queue.pop_front();
+        const auto load = [&from](GameState& state) {
+            Place(state, from.character, from.centre);
+            for (char plate : from.latchOrder)
+                state.*kPlatePositions[static_cast<std::size_t>(plate)].latch = kTrue;
+        };
+        GameState state;
+        load(state);
+        if (IsSolved(state))
+            continue;
+        for (Command command : kCommands) {
+            load(state);
+            FakeWindow window(state);
+            window.afterCounterWrite = nullptr;
+
+            command(state, window);
+
+            Visit to{CharacterCell(state), BlockCentre(state), from.latchOrder};
+            for (std::size_t i = 0; i < kPlatePositions.size(); ++i) {
+                if (to.centre == plateCells[i] && to.latchOrder.find(static_cast<char>(i)) == std::string::npos)
+                    to.latchOrder.push_back(static_cast<char>(i));
+            }
+            for (std::size_t i = 0; i < kPlatePositions.size(); ++i) {
+                const bool latched = to.latchOrder.find(static_cast<char>(i)) != std::string::npos;
+                if (state.*kPlatePositions[i].latch != (latched ? kTrue : kFalse))
+                    FAIL() << "latch of " << kPlatePositions[i].cell << " is " << state.*kPlatePositions[i].latch
+                           << " after a press from " << NameOf(from.character) << " with the block on "
+                           << NameOf(from.centre);
+            }
+            if (to.latchOrder.size() == kPlatePositions.size())
+                fullOrders.insert(to.latchOrder);
+            if (seen.insert(to.Key()).second)
+                queue.push_back(to);
+        }
+    }
+    EXPECT_EQ(fullOrders.size(), 24u);
+}
+
+}  // namespace
+}  // namespace plimo
