@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,18 +35,30 @@ void TileFolderFixture::remove(Tile tile) const
     EXPECT_TRUE(QFile::remove(path(tile))) << path(tile).toStdString();
 }
 
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action)
+std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer answer,
+                                  const std::function<void(const ShownBox&)>& onShown)
 {
     std::vector<ShownBox> shown;
     QTimer answerer;
     answerer.setInterval(0);
-    QObject::connect(&answerer, &QTimer::timeout, [&shown] {
+    QObject::connect(&answerer, &QTimer::timeout, [&shown, answer, &onShown] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
             return;
         shown.push_back({box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()),
                          box->icon() != QMessageBox::NoIcon || !box->iconPixmap().isNull()});
-        box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
+        if (onShown)
+            onShown(shown.back());
+        switch (answer) {
+        case Answer::Ok:
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                ADD_FAILURE() << "the box has no OK button";
+            break;
+        case Answer::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case Answer::Close: box->close(); break;
+        }
     });
     answerer.start();
     action();

@@ -40,8 +40,14 @@ struct ShownBox {
     bool hasIcon = false;
 };
 
-// Runs the action, pressing OK on every modal box it opens, and returns what the boxes showed.
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action);
+// The ways a player can dismiss a message box.
+enum class Answer { Ok, Escape, Close };
+
+// Runs the action, dismissing every modal box it opens in the given way, and returns what the
+// boxes showed. Each box is also handed to onShown as it is answered, which is the only way to
+// see a box after which the program ends.
+std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer answer = Answer::Ok,
+                                  const std::function<void(const ShownBox&)>& onShown = {});
 
 // The tile each cell shows, compared by pixels with the game's drawings ("?" when none matches),
 // top row first.

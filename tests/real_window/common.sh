@@ -31,19 +31,19 @@ wait_for_window() {
     return 1
 }
 
-# Waits (up to 20 s) for the program to end and prints its exit code.
+# Waits (up to 20 s) for the program to end; sets EXIT_CODE. Not to be run in a subshell, which
+# could not reap the program.
 wait_for_exit() {
-    local code
+    local state
     for _ in $(seq 200); do
-        if ! kill -0 "$PLIMO_PID" 2>/dev/null; then
-            wait "$PLIMO_PID" && code=0 || code=$?
-            echo "$code"
+        state=$(ps -o stat= -p "$PLIMO_PID" 2>/dev/null || true)
+        if [ -z "$state" ] || [[ $state == Z* ]]; then
+            wait "$PLIMO_PID" && EXIT_CODE=0 || EXIT_CODE=$?
             return 0
         fi
         sleep 0.1
     done
-    echo "the program did not end" >&2
-    return 1
+    fail "the program did not end"
 }
 
 # Answers the message box that is open (window name $1), if any, with Return. Prints 1 when it

@@ -24,6 +24,6 @@ differing=$(compare -metric AE "$WORK/board.png" "$WORK/expected.png" null: 2>&1
 [ "$differing" = "0" ] || fail "$differing board pixels differ from the start position"
 
 click_at "$window" 224 72  # KILL
-code=$(wait_for_exit)
-[ "$code" = "0" ] || fail "KILL ended the program with exit code $code"
+wait_for_exit
+[ "$EXIT_CODE" = "0" ] || fail "KILL ended the program with exit code $EXIT_CODE"
 [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"

@@ -35,6 +35,6 @@ done
 
 box=$(wait_for_window brenvik)
 xdotool windowfocus --sync "$box" key Return
-code=$(wait_for_exit)
-[ "$code" = "0" ] || fail "the program ended with exit code $code after the win"
+wait_for_exit
+[ "$EXIT_CODE" = "0" ] || fail "the program ended with exit code $EXIT_CODE after the win"
 [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"

@@ -1,0 +1,75 @@
+// A game won in the real window: the rating box over the repainted board, then the end of the
+// program with exit code 0, however the box is dismissed.
+#include "TestSupport.h"
+
+#include "rules/WinCheck.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+namespace plimo {
+namespace {
+
+// The route that latches DL, DR, UR and UL in turn: 29 presses.
+const std::string kQuickRoute = "LLDDDDRRRRRUUUUULLLLUDDDDRRRR";
+
+struct WinCase {
+    const char* name;
+    std::string presses;
+    test::Answer answer;
+    const char* rating;
+};
+
+const WinCase kWinCases[] = {
+    {"QuickRouteAnsweredWithOk", kQuickRoute, test::Answer::Ok, "Amazing! You have discovered one of the two quickest solutions!"},
+    {"QuickRouteAnsweredWithEscape", kQuickRoute, test::Answer::Escape, "Amazing! You have discovered"},
+    {"QuickRouteAnsweredByClosing", kQuickRoute, test::Answer::Close, "Amazing! You have discovered"},
+    // One refused press first: 30 presses.
+    {"OnePressLonger", "U" + kQuickRoute, test::Answer::Ok, "You have won! Next time, try to complete it in 29 moves or less!"},
+};
+
+class WinTest : public ::testing::TestWithParam<WinCase> {};
+
+TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
+{
+    const WinCase& win = GetParam();
+    EXPECT_EXIT(
+        {
+            const test::TileFolderFixture tiles;
+            GameState game;
+            Form1 window(game);
+            window.show();
+            const auto click = [&window](char press) {
+                const char* name = press == 'U' ? "UP" : press == 'D' ? "DOWN" : press == 'L' ? "LEFT" : "RIGHT";
+                QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+            };
+            test::AnswerBoxes(
+                [&] {
+                    for (char press : win.presses)
+                        click(press);
+                },
+                win.answer,
+                [&window, &game](const test::ShownBox& box) {
+                    // The rating comes over the finished board: the block back on C, every plate green.
+                    const std::array<std::string, 25> board = test::BoardTiles(window);
+                    const bool green = board[GridIndex(CellNamed("UUL"))] == "BButtonGreen"
+                        && board[GridIndex(CellNamed("DDR"))] == "BButtonGreen";
+                    std::cerr << "box [" << box.title.toStdString() << "] " << box.text.toStdString() << " at "
+                              << window.CounterText() << (IsSolved(game) && green ? " solved" : " unsolved") << std::endl;
+                });
+            std::exit(3);  // never reached: the win ends the program
+        },
+        ::testing::ExitedWithCode(0),
+        std::string("box \\[brenvik\\] ") + win.rating + ".* at " + std::to_string(win.presses.size()) + " solved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, WinTest, ::testing::ValuesIn(kWinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace plimo
