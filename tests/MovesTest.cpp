@@ -1,6 +1,6 @@
 // Moves and refusals: each arrow's edge refusal, its three block refusals and a free step, the
 // presses from the start position, and that every press, refused or not, counts as a turn.
-#include "FakeWindow.h"
+#include "RulesTestSupport.h"
 
 #include "rules/Board.h"
 #include "rules/GameState.h"
@@ -18,6 +18,10 @@
 namespace plimo {
 namespace {
 
+using test::At;
+using test::NameOf;
+using test::Place;
+
 using Command = void (*)(GameState&, WindowServices&);
 
 struct Arrow {
@@ -32,19 +36,6 @@ constexpr std::array<Arrow, 4> kArrows = {{
     {"Left", MoveLeft, [](Cell cell) { return cell.x == 1; }},
     {"Right", MoveRight, [](Cell cell) { return cell.x == kBoardSize; }},
 }};
-
-std::string_view NameOf(Cell cell) { return OnBoard(cell) ? CellName(cell) : "off the board"; }
-
-Cell At(std::string_view name) { return FindCell(name).value(); }
-
-void Place(GameState& state, Cell character, Cell blockCentre)
-{
-    ResetGameState(state);
-    state.CharacterX = character.x;
-    state.CharacterY = character.y;
-    state.BlockX = blockCentre.x;
-    state.BlockY = blockCentre.y;
-}
 
 std::vector<std::string> Shown(std::string_view message)
 {

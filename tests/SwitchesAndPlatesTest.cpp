@@ -1,7 +1,7 @@
 // Corner switches and pressure plates: how each corner shifts the block and where it stops, that
 // only the character's new position counts, and that plates latch on the press that brings the
 // block's centre onto them and stay latched.
-#include "FakeWindow.h"
+#include "RulesTestSupport.h"
 
 #include "rules/Board.h"
 #include "rules/GameState.h"
@@ -23,26 +23,17 @@
 namespace plimo {
 namespace {
 
+using test::At;
+using test::NameOf;
+using test::Place;
+
 using Command = void (*)(GameState&, WindowServices&);
 
 constexpr std::array<Command, 4> kCommands = {MoveUp, MoveDown, MoveLeft, MoveRight};
 
-std::string_view NameOf(Cell cell) { return OnBoard(cell) ? CellName(cell) : "off the board"; }
-
-Cell At(std::string_view name) { return FindCell(name).value(); }
-
 Cell Shifted(Cell cell, Cell shift, int times)
 {
     return {static_cast<std::int16_t>(cell.x + times * shift.x), static_cast<std::int16_t>(cell.y + times * shift.y)};
-}
-
-void Place(GameState& state, Cell character, Cell blockCentre)
-{
-    ResetGameState(state);
-    state.CharacterX = character.x;
-    state.CharacterY = character.y;
-    state.BlockX = blockCentre.x;
-    state.BlockY = blockCentre.y;
 }
 
 struct CornerCase {

@@ -1,6 +1,6 @@
 // The turn counter, which is the text of the TURNS label: how it advances, how its numbers are
 // written, which texts it refuses, and the 16-bit arithmetic that refuses to wrap.
-#include "FakeWindow.h"
+#include "RulesTestSupport.h"
 
 #include "rules/Checked.h"
 #include "rules/GameState.h"

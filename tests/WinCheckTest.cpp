@@ -1,6 +1,6 @@
 // The win check: the two quickest routes played press by press through the move commands, slower
 // games, and the positions that look nearly solved but are not.
-#include "FakeWindow.h"
+#include "RulesTestSupport.h"
 
 #include "rules/GameState.h"
 #include "rules/Moves.h"

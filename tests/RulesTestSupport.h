@@ -1,7 +1,9 @@
-// A recording stand-in for the game's window: it keeps every message shown and every counter
-// write, holds the counter text, and runs the win check after each write as the real window does.
+// What the tests of the rules share: a recording stand-in for the game's window, which keeps
+// every message shown and every counter write, holds the counter text, and runs the win check
+// after each write as the real window does; and a way to set up a position by cell.
 #pragma once
 
+#include "rules/Board.h"
 #include "rules/GameState.h"
 #include "rules/TurnCounter.h"
 #include "rules/WinCheck.h"
@@ -47,4 +49,21 @@ public:
     std::function<void()> afterCounterWrite;
 };
 
+namespace test {
+
+inline std::string_view NameOf(Cell cell) { return OnBoard(cell) ? CellName(cell) : "off the board"; }
+
+inline Cell At(std::string_view name) { return FindCell(name).value(); }
+
+// A fresh game with the character and the block's centre moved to the given cells.
+inline void Place(GameState& state, Cell character, Cell blockCentre)
+{
+    ResetGameState(state);
+    state.CharacterX = character.x;
+    state.CharacterY = character.y;
+    state.BlockX = blockCentre.x;
+    state.BlockY = blockCentre.y;
+}
+
+}  // namespace test
 }  // namespace plimo
