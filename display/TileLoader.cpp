@@ -1,12 +1,18 @@
-// The file is read in one go and handed to Qt's BMP decoder; the header checks first are what
-// keep a damaged file from showing as a picture.
+// The file is read in one go, into a buffer on the stack when it fits, and handed to Qt's BMP
+// decoder; the header checks first are what keep a damaged file from showing as a picture. A
+// repaint reads 31 files, so every system call and allocation per file shows in how fast the
+// board follows a press (bench/RepaintBench.cpp measures it).
 #include "TileLoader.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImageReader>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <span>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -23,6 +29,9 @@ namespace {
 // Larger than any sensible tile; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxTileFileBytes = 64 * 1024 * 1024;
 
+// Room on the stack for a 24-bit tile of up to 64 by 64 pixels (12,342 bytes).
+constexpr std::size_t kSmallTileFileBytes = 16 * 1024;
+
 constexpr std::uint32_t kFileHeaderBytes = 14;
 
 std::uint32_t ReadU16(QByteArrayView bytes, qsizetype at)
@@ -37,8 +46,18 @@ std::uint32_t ReadU32(QByteArrayView bytes, qsizetype at)
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-QByteArray ReadTileFile(const QString& path)
+// The file's bytes: in `small` when they fit, so that reading a game-sized tile allocates
+// nothing, else in `large`. The view lives as long as both do.
+QByteArrayView ReadTileFile(const QString& path, std::span<char> small, QByteArray& large)
 {
+    const auto bufferFor = [&](qint64 size) {
+        if (size > kMaxTileFileBytes)
+            throw TileError(path, "file too large for a tile");
+        if (size <= static_cast<qint64>(small.size()))
+            return small.data();
+        large.resize(static_cast<qsizetype>(size));
+        return large.data();
+    };
 #ifdef Q_OS_WIN
     const QFileInfo info(path);
     if (!info.exists())
@@ -48,9 +67,12 @@ QByteArray ReadTileFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TileError(path, file.errorString().toStdString());
-    if (file.size() > kMaxTileFileBytes)
-        throw TileError(path, "file too large for a tile");
-    return file.readAll();
+    const qint64 size = file.size();
+    char* const data = bufferFor(size);
+    const qint64 done = file.read(data, size);
+    if (done < 0)
+        throw TileError(path, file.errorString().toStdString());
+    return {data, static_cast<qsizetype>(done)};
 #else
     // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below as no regular file.
     const QByteArray name = QFile::encodeName(path);
@@ -66,12 +88,13 @@ QByteArray ReadTileFile(const QString& path)
         throw TileError(path, ErrnoText(errno));
     if (!S_ISREG(status.st_mode))
         throw TileError(path, "not a regular file");
-    if (status.st_size > kMaxTileFileBytes)
-        throw TileError(path, "file too large for a tile");
-    QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+    const qint64 size = status.st_size;
+    char* const data = bufferFor(size);
+    // Only the length fstat saw is read: a file cut off meanwhile comes out short and is refused
+    // by its headers; one that grew is read as it was.
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, static_cast<std::size_t>(size - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -80,8 +103,7 @@ QByteArray ReadTileFile(const QString& path)
             break;
         done += got;
     }
-    bytes.truncate(done);
-    return bytes;
+    return {data, static_cast<qsizetype>(done)};
 #endif
 }
 
@@ -153,16 +175,24 @@ QImage DecodeTile(const QString& path, QByteArrayView bytes)
 {
     if (const auto problem = BmpProblem(bytes))
         throw TileError(path, *problem);
-    QImage picture = QImage::fromData(bytes, "BMP");
-    if (picture.isNull())
+    // The bytes are decoded where they lie. The format is fixed, so no image plugin is loaded or
+    // asked whether it would rather read them; with detection on, the first press loads them all.
+    QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer device(&unowned);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture;
+    if (!reader.read(&picture))
         throw TileError(path, "not a readable BMP picture");
     return picture;
 }
 
 QImage LoadTile(const QString& path)
 {
-    const QByteArray bytes = ReadTileFile(path);
-    return DecodeTile(path, bytes);
+    std::array<char, kSmallTileFileBytes> small;
+    QByteArray large;
+    return DecodeTile(path, ReadTileFile(path, small, large));
 }
 
 }  // namespace plimo

@@ -1,0 +1,93 @@
+// The yardstick for the game's start and memory: the plainest Qt program with the game window's
+// 39 controls at the same boxes, with the same title and client size, and nothing else: no
+// drawings, no game, no error report. Its top-left frame box is black, as the game's frame
+// corner is, so that the same pixels tell when either window's first frame is up.
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+namespace plimo {
+namespace {
+
+struct Box {
+    int left, top, width, height;  // pixels
+};
+
+struct ButtonBox {
+    const char* caption;
+    Box box;
+};
+
+constexpr std::array<ButtonBox, 5> kButtons = {{
+    {"X", {208, 56, 32, 32}},
+    {"V", {208, 88, 32, 32}},
+    {">", {240, 56, 32, 32}},
+    {"<", {176, 56, 32, 32}},
+    {"^", {208, 24, 32, 32}},
+}};
+
+// The frame's corners and edges; the first is the top-left corner.
+constexpr std::array<Box, 8> kFrameBoxes = {{
+    {0, 0, 8, 8},
+    {0, 168, 8, 8},
+    {168, 0, 8, 8},
+    {168, 168, 8, 8},
+    {168, 8, 8, 160},
+    {8, 0, 160, 8},
+    {8, 168, 160, 8},
+    {0, 8, 8, 160},
+}};
+
+constexpr Box kLabelBox = {184, 128, 81, 33};
+
+constexpr int kCellSize = 32;
+constexpr int kBoardSide = 5;
+constexpr int kBoardOrigin = 8;
+
+static_assert(kButtons.size() + kFrameBoxes.size() + 1 + kBoardSide * kBoardSide == 39,
+              "the game window's 39 controls: buttons, frame pieces, the counter label and the cells");
+
+void Place(QWidget* widget, const Box& box) { widget->setGeometry(box.left, box.top, box.width, box.height); }
+
+void FillBlack(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+}  // namespace plimo
+
+int main(int argc, char* argv[])
+{
+    using namespace plimo;
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Plimo Maze Test"));
+    window.setFixedSize(272, 176);
+
+    for (const ButtonBox& button : kButtons)
+        Place(new QPushButton(QString::fromLatin1(button.caption), &window), button.box);
+    for (const Box& box : kFrameBoxes) {
+        auto* piece = new QWidget(&window);
+        Place(piece, box);
+        if (&box == &kFrameBoxes.front())
+            FillBlack(piece);
+    }
+    Place(new QLabel(QStringLiteral("TURNS"), &window), kLabelBox);
+    for (int row = 0; row < kBoardSide; ++row) {
+        for (int column = 0; column < kBoardSide; ++column) {
+            const Box cell = {kBoardOrigin + column * kCellSize, kBoardOrigin + row * kCellSize, kCellSize, kCellSize};
+            Place(new QWidget(&window), cell);
+        }
+    }
+
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,181 @@
+// How much a repaint costs over the bare file reads it can't avoid. RedrawBoard runs on a real
+// window, reading the real tile files; the floor opens, reads and closes the same files in the
+// same order, once each. The two alternate round by round, so that whatever else the machine is
+// doing weighs on both alike, and the figure is their ratio.
+//
+// Usage: plimo-bench-repaint [ROUNDS]. Prints "name value" lines that bench/run.sh reads.
+#include "display/BoardRenderer.h"
+#include "display/Form1.h"
+#include "display/TileWriter.h"
+#include "display/Tiles.h"
+
+#include "rules/GameState.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultRounds = 3000;
+constexpr int kWarmUpRounds = 200;
+
+constexpr std::array<std::pair<const char*, double>, 4> kSpreadQuantiles = {{
+    {"p10", 0.10},
+    {"p25", 0.25},
+    {"p75", 0.75},
+    {"p90", 0.90},
+}};
+
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "plimo-bench-repaint: %s\n", why.c_str());
+    std::exit(EXIT_FAILURE);
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+// The files one repaint opens, in its order, as the kernel saw them opened. Two repaints are
+// watched, which also shows that the second one reads every file again rather than keeping them.
+// Closes are watched too: the kernel merges an event that repeats the one before it.
+std::vector<std::string> OpenedByRepaint(const GameState& game, const BoardCells& cells)
+{
+    const QByteArray folder = QFile::encodeName(TileFolder());
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watcher < 0 || inotify_add_watch(watcher, folder.constData(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
+        Fail("can't watch the tile folder");
+    RedrawBoard(game, cells);
+    RedrawBoard(game, cells);
+
+    std::vector<std::string> opened;
+    alignas(inotify_event) char events[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(watcher, events, sizeof events);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && (event->mask & IN_OPEN) != 0)
+                opened.emplace_back(folder.toStdString() + event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watcher);
+
+    if (opened.size() % 2 != 0)
+        Fail("the two repaints opened an odd number of files");
+    const std::vector<std::string> first(opened.begin(), opened.begin() + static_cast<long>(opened.size() / 2));
+    const std::vector<std::string> second(opened.begin() + static_cast<long>(opened.size() / 2), opened.end());
+    if (first.empty() || first != second)
+        Fail("a repaint did not open every tile file again");
+    return first;
+}
+
+// The least any repaint has to do: open, read and close each file, with one read call.
+void ReadFloor(const std::vector<std::string>& paths)
+{
+    char buffer[16 * 1024];
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, buffer, sizeof buffer) <= 0)
+            Fail("can't read " + path);
+        ::close(fd);
+    }
+}
+
+template <typename Work>
+double Microseconds(Work&& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+int Run(int rounds)
+{
+    GameState game;
+    Form1 window(game);
+    window.show();
+    QApplication::processEvents();
+
+    const std::vector<std::string> paths = OpenedByRepaint(game, window.cells());
+    const auto repaint = [&] { RedrawBoard(game, window.cells()); };
+    const auto floor = [&] { ReadFloor(paths); };
+
+    std::vector<double> repaintTimes, floorTimes, ratios;
+    for (int round = -kWarmUpRounds; round < rounds; ++round) {
+        // Widgets clean again, as between two presses; the paint itself is not the repaint's.
+        QApplication::processEvents();
+        double repaintTime = 0, floorTime = 0;
+        if (round % 2 == 0) {
+            repaintTime = Microseconds(repaint);
+            floorTime = Microseconds(floor);
+        } else {
+            floorTime = Microseconds(floor);
+            repaintTime = Microseconds(repaint);
+        }
+        if (round < 0)
+            continue;
+        repaintTimes.push_back(repaintTime);
+        floorTimes.push_back(floorTime);
+        ratios.push_back(repaintTime / floorTime);
+    }
+
+    std::printf("repaint.files %zu\n", paths.size());
+    std::printf("repaint.rounds %d\n", rounds);
+    std::printf("repaint.us.median %.1f\n", Quantile(repaintTimes, 0.5));
+    std::printf("repaint.floor.us.median %.1f\n", Quantile(floorTimes, 0.5));
+    std::printf("repaint.ratio.median %.3f\n", Quantile(ratios, 0.5));
+    for (const auto& [name, q] : kSpreadQuantiles)
+        std::printf("repaint.ratio.%s %.3f\n", name, Quantile(ratios, q));
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace plimo
+
+int main(int argc, char* argv[])
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : plimo::kDefaultRounds;
+    if (rounds < 1)
+        plimo::Fail("usage: plimo-bench-repaint [ROUNDS]");
+
+    // A home of its own, so the tiles read are the game's own drawings and nobody's real folder.
+    QTemporaryDir home;
+    if (!home.isValid())
+        plimo::Fail("can't make a temporary home folder");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    std::ostringstream report;
+    if (!plimo::WriteMissingTiles(plimo::TileFolder(), report))
+        plimo::Fail(report.str());
+    return plimo::Run(rounds);
+}

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the benchmark configuration and prints every figure beside its goal. Each comparison is
+# a ratio of two things measured side by side, interleaved, in this one run, so that a busy
+# machine slows both alike; the absolute medians are there for context only.
+#
+# Installs nothing (scripts/install-packages.sh tests provides Qt, Xvfb and python3-xlib) and
+# starts an X server of its own with xvfb-run -a, also when already run under one.
+# PLIMO_BENCH_ROUNDS (repaints, default 3000) and PLIMO_BENCH_RUNS (program starts of each
+# kind, default 20) trade time for steadier figures.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/bench
+rounds=${PLIMO_BENCH_ROUNDS:-3000}
+runs=${PLIMO_BENCH_RUNS:-20}
+python=/usr/bin/python3  # Debian's, which python3-xlib belongs to
+
+for tool in cmake xvfb-run xauth "$python"; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
+done
+"$python" -c 'import Xlib' 2>/dev/null || { echo "bench: python3-xlib is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "Building $build ..."
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLIMO_BUILD_BENCHMARKS=ON -DPLIMO_BUILD_TESTS=OFF \
+       && cmake --build "$build" -j"$(nproc)"; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+fi
+
+# Both windows start with a home of their own that holds the game's tiles, as a player's would.
+export HOME=$work/home
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$build/plimo-tiles" >/dev/null
+
+figures=$work/figures
+echo "Repaint: $rounds rounds ..."
+QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" "$rounds" >"$figures"
+echo "Windows: $runs starts of each program, alternating ..."
+xvfb-run -a -s "-screen 0 1024x768x24 -wr" \
+    "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" >>"$figures"
+
+figure() {
+    local value
+    value=$(awk -v name="$1" '$1 == name { print $2 }' "$figures")
+    [ -n "$value" ] || { echo "bench: no figure $1" >&2; exit 1; }
+    echo "$value"
+}
+
+row() { printf '%-34s %9s   %-17s   %-9s %s\n' "$@"; }
+
+# A ratio, its quartiles, its goal and whether the median meets the goal.
+ratio_row() {
+    local label=$1 name=$2 goal=$3 median
+    median=$(figure "$name.median")
+    row "$label" "$(printf '%.2fx' "$median")" \
+        "$(printf '%.2fx .. %.2fx' "$(figure "$name.p25")" "$(figure "$name.p75")")" \
+        "<= ${goal}x" "$(awk -v m="$median" -v g="$goal" 'BEGIN { print (m <= g ? "PASS" : "MISS") }')"
+}
+
+# A time with no yardstick to hold it against.
+time_row() {
+    local label=$1 name=$2
+    row "$label" "$(printf '%.1f ms' "$(figure "$name.median")")" \
+        "$(printf '%.1f .. %.1f ms' "$(figure "$name.p25")" "$(figure "$name.p75")")" "-" "-"
+}
+
+echo
+echo "Plimo benchmarks, $(date +%F), $(nproc) processors, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+echo
+row "figure" "median" "p25 .. p75" "goal" "result"
+ratio_row "repaint / 31 open-read-close" repaint.ratio 3.50
+ratio_row "first frame / bare window" launch.ratio 1.10
+ratio_row "peak memory / bare window" memory.ratio 1.05
+time_row "press LEFT to UUL, first press" press.first.ms
+time_row "press LEFT to UUL, later presses" press.later.ms
+echo
+printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
+    "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
+    "$(figure repaint.ratio.p10)" "$(figure repaint.ratio.p90)"
+printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
+    "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
+    "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
+printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.median)" "$(figure memory.bare.mb.median)"
+printf 'presses: %s first, %s later\n' "$(figure press.first.count)" "$(figure press.later.count)"

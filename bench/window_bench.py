@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+# The game in a real X window against the bare window with the same controls, seen from outside
+# the process as a player sees it: the time from starting the program to its first frame on the
+# screen, the peak memory it has taken by then, and the time from a click on LEFT to the board
+# showing the character on UUL.
+#
+# A first frame is up when the window has been mapped and the inner pixels of its top-left
+# 8 by 8 box (client 2..5, 2..5) are black: the game's frame corner and the bare window's black
+# corner box. Nothing else on an X screen is black there before the program paints: Xvfb's root
+# is white or woven, and a freshly mapped window shows the root until its first flush.
+#
+# Usage: window_bench.py PLIMO BARE_WINDOW [RUNS]. Needs an X server of its own (bench/run.sh
+# starts one) and HOME holding the tile folder. Prints "name value" lines for bench/run.sh.
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, error
+from Xlib.ext import xtest
+
+DEFAULT_RUNS = 20
+WARM_UP_RUNS = 2
+PRESSES_PER_RUN = 5
+TIMEOUT_SECONDS = 20.0
+# Short enough to cost a frame under a millisecond, long enough to leave the X server to the
+# program being watched.
+POLL_SECONDS = 0.0005
+# Time for the hover repaint of a button the pointer has moved onto to come and go.
+SETTLE_SECONDS = 0.05
+
+FRAME_PROBE = (2, 2, 4, 4)
+LEFT = (192, 72)
+RIGHT = (240, 72)
+UU = (72, 8, 32, 32)
+UUL = (40, 8, 32, 32)
+
+
+class Watcher:
+    """One connection to the X server that sees every top-level window come and go."""
+
+    def __init__(self):
+        self.display = display.Display()
+        self.root = self.display.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.pid_atom = self.display.intern_atom("_NET_WM_PID")
+        self.display.sync()
+
+    def next_event(self, deadline):
+        while not self.display.pending_events():
+            left = deadline - time.perf_counter()
+            if left <= 0:
+                raise TimeoutError("no window event in time")
+            select.select([self.display], [], [], left)
+        return self.display.next_event()
+
+    def drain(self):
+        while self.display.pending_events():
+            self.display.next_event()
+
+    def top_level_mapped_by(self, pid, deadline):
+        while True:
+            event = self.next_event(deadline)
+            if event.type != X.MapNotify or event.event.id != self.root.id or event.override:
+                continue
+            owner = event.window.get_full_property(self.pid_atom, X.AnyPropertyType)
+            if owner is not None and len(owner.value) > 0 and owner.value[0] == pid:
+                return event.window
+
+    def wait_destroyed(self, window, deadline):
+        while True:
+            event = self.next_event(deadline)
+            if event.type == X.DestroyNotify and event.window.id == window.id:
+                return
+
+    def pixels(self, window, box):
+        """The box's pixels as raw bytes, or None while the window can't be read yet."""
+        try:
+            image = window.get_image(*box, X.ZPixmap, 0xFFFFFFFF)
+        except error.BadMatch:
+            return None
+        if len(image.data) != box[2] * box[3] * 4:
+            raise RuntimeError("expected a 24-bit screen with 32 bits a pixel")
+        return image.data
+
+    def wait_for_pixels(self, window, box, accept, deadline):
+        """The moment the box's pixels first pass accept()."""
+        while True:
+            data = self.pixels(window, box)
+            now = time.perf_counter()
+            if data is not None and accept(data):
+                return now
+            if now > deadline:
+                raise TimeoutError("the window never showed the expected pixels")
+            time.sleep(POLL_SECONDS)
+
+    def click(self, window, point):
+        """Clicks the left mouse button at a client point; returns when the click was sent."""
+        on_root = self.root.translate_coords(window, *point)
+        xtest.fake_input(self.display, X.MotionNotify, x=on_root.x, y=on_root.y)
+        self.display.sync()
+        time.sleep(SETTLE_SECONDS)
+        sent = time.perf_counter()
+        xtest.fake_input(self.display, X.ButtonPress, 1)
+        xtest.fake_input(self.display, X.ButtonRelease, 1)
+        self.display.flush()
+        return sent
+
+
+def is_black(data):
+    return all(data[i] == 0 and data[i + 1] == 0 and data[i + 2] == 0 for i in range(0, len(data), 4))
+
+
+def peak_resident_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmHWM in /proc/%d/status" % pid)
+
+
+def press_times(watcher, window, deadline):
+    """Seconds from each click on LEFT to the character showing on UUL; the first is the game's
+    first press, the rest go back and forth with RIGHT in between."""
+    character = watcher.pixels(window, UU)
+    if character is None or watcher.pixels(window, UUL) == character:
+        raise RuntimeError("the board does not show the start position")
+    times = []
+    for _ in range(PRESSES_PER_RUN):
+        sent = watcher.click(window, LEFT)
+        shown = watcher.wait_for_pixels(window, UUL, lambda data: data == character, deadline)
+        times.append(shown - sent)
+        watcher.click(window, RIGHT)
+        watcher.wait_for_pixels(window, UU, lambda data: data == character, deadline)
+    return times
+
+
+def run_once(watcher, program, press):
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    watcher.drain()
+    with tempfile.TemporaryFile() as errors:
+        started = time.perf_counter()
+        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=errors)
+        deadline = started + TIMEOUT_SECONDS
+        try:
+            window = watcher.top_level_mapped_by(process.pid, deadline)
+            mapped = time.perf_counter()
+            framed = watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
+            result = {
+                "map": mapped - started,
+                "frame": framed - started,
+                "memory": peak_resident_kb(process.pid),
+            }
+            if press:
+                result["presses"] = press_times(watcher, window, time.perf_counter() + TIMEOUT_SECONDS)
+        except Exception:
+            process.kill()
+            process.wait()
+            errors.seek(0)
+            sys.stderr.write(errors.read().decode(errors="replace"))
+            raise
+        process.kill()
+        process.wait()
+        watcher.wait_destroyed(window, time.perf_counter() + TIMEOUT_SECONDS)
+    return result
+
+
+def quantile(values, q):
+    ordered = sorted(values)
+    at = q * (len(ordered) - 1)
+    below = int(at)
+    above = min(below + 1, len(ordered) - 1)
+    return ordered[below] + (ordered[above] - ordered[below]) * (at - below)
+
+
+def print_spread(name, values, scale=1.0, digits=3):
+    for label, q in (("median", 0.5), ("p25", 0.25), ("p75", 0.75), ("min", 0.0), ("max", 1.0)):
+        print(f"{name}.{label} {quantile(values, q) * scale:.{digits}f}")
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: window_bench.py PLIMO BARE_WINDOW [RUNS]")
+    plimo, bare = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) == 4 else DEFAULT_RUNS
+    watcher = Watcher()
+
+    pairs = []
+    for run in range(-WARM_UP_RUNS, runs):
+        # Alternating which goes first keeps a slow spell of the machine from favouring either.
+        if run % 2 == 0:
+            game = run_once(watcher, plimo, press=True)
+            yardstick = run_once(watcher, bare, press=False)
+        else:
+            yardstick = run_once(watcher, bare, press=False)
+            game = run_once(watcher, plimo, press=True)
+        if run >= 0:
+            pairs.append((game, yardstick))
+
+    games = [game for game, _ in pairs]
+    yardsticks = [yardstick for _, yardstick in pairs]
+    print(f"launch.runs {runs}")
+    print_spread("launch.ratio", [game["frame"] / yardstick["frame"] for game, yardstick in pairs])
+    print_spread("launch.plimo.ms", [game["frame"] for game in games], 1000, 1)
+    print_spread("launch.bare.ms", [yardstick["frame"] for yardstick in yardsticks], 1000, 1)
+    print_spread("launch.plimo.map.ms", [game["map"] for game in games], 1000, 1)
+    print_spread("launch.bare.map.ms", [yardstick["map"] for yardstick in yardsticks], 1000, 1)
+    print_spread("memory.ratio", [game["memory"] / yardstick["memory"] for game, yardstick in pairs])
+    print_spread("memory.plimo.mb", [game["memory"] for game in games], 1 / 1024, 1)
+    print_spread("memory.bare.mb", [yardstick["memory"] for yardstick in yardsticks], 1 / 1024, 1)
+    print(f"press.first.count {len(games)}")
+    print_spread("press.first.ms", [game["presses"][0] for game in games], 1000, 1)
+    later = [t for game in games for t in game["presses"][1:]]
+    print(f"press.later.count {len(later)}")
+    print_spread("press.later.ms", later, 1000, 1)
+
+
+if __name__ == "__main__":
+    main()
