@@ -5,9 +5,42 @@
 
 #include "TileLoader.h"
 
+#include <string_view>
 
 namespace plimo {
 namespace {
+
+struct TileDescription {
+    Tile tile;
+    std::string_view text;
+};
+
+// What each tile shows, in words, as a screen reader says it after the cell's name.
+constexpr std::array<TileDescription, kTileCount> kTileDescriptions = {{
+    {Tile::Blank, "floor"},
+    {Tile::ButtonU, "switch, shifts the block up"},
+    {Tile::ButtonR, "switch, shifts the block right"},
+    {Tile::ButtonD, "switch, shifts the block down"},
+    {Tile::ButtonL, "switch, shifts the block left"},
+    {Tile::BButtonRed, "plate, not latched"},
+    {Tile::BButtonGreen, "plate, latched"},
+    {Tile::Character, "character"},
+    {Tile::ShiftingBlockA, "block centre"},
+    {Tile::ShiftingBlockU, "block, up arm"},
+    {Tile::ShiftingBlockD, "block, down arm"},
+    {Tile::ShiftingBlockL, "block, left arm"},
+    {Tile::ShiftingBlockR, "block, right arm"},
+}};
+
+consteval bool InTileOrder()
+{
+    for (std::size_t i = 0; i < kTileDescriptions.size(); ++i) {
+        if (kTileDescriptions[i].tile != static_cast<Tile>(i) || kTileDescriptions[i].text.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(InTileOrder(), "one description per tile, in the order of the Tile enumeration");
 
 struct CellTile {
     Cell cell;
@@ -60,9 +93,20 @@ bool BlockCentreInBounds(Cell centre)
 
 }  // namespace
 
+void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
+{
+    cell.setPicture(picture);
+    const std::string_view description = kTileDescriptions[static_cast<std::size_t>(tile)].text;
+    const QString name = cell.objectName() + QStringLiteral(": ")
+        + QString::fromLatin1(description.data(), static_cast<qsizetype>(description.size()));
+    // Qt reports every call as a change of name; a screen reader should hear of real changes only.
+    if (cell.accessibleName() != name)
+        cell.setAccessibleName(name);
+}
+
 void PaintCell(PictureBox& cell, Tile tile)
 {
-    cell.setPicture(LoadTile(TilePath(tile)));
+    ShowOnCell(cell, LoadTile(TilePath(tile)), tile);
 }
 
 void RedrawBoard(const GameState& state, const BoardCells& cells)

@@ -1,5 +1,6 @@
 // The board renderer: repaints all 25 cells from the game state, reading every tile it paints
-// from the tile folder anew.
+// from the tile folder anew, and keeps each cell's name for screen readers in step with its
+// picture.
 #pragma once
 
 #include "PictureBox.h"
@@ -8,6 +9,8 @@
 #include "rules/Board.h"
 #include "rules/GameState.h"
 
+#include <QImage>
+
 #include <array>
 
 namespace plimo {
@@ -15,8 +18,13 @@ namespace plimo {
 // The 25 cell pictures of the window, in grid order (see GridIndex).
 using BoardCells = std::array<PictureBox*, kCellCount>;
 
-// Loads the tile from its file and makes it the cell's picture. A tile that can't be loaded
-// throws TileError and leaves the cell as it was.
+// Makes the picture the cell's picture and names the cell for screen readers after the tile it
+// shows, "<cell name>: <what the tile shows>" ("UUL: plate, latched"). The cell's object name is
+// its cell name.
+void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile);
+
+// Loads the tile from its file and shows it on the cell. A tile that can't be loaded throws
+// TileError and leaves the cell, picture and name, as it was.
 void PaintCell(PictureBox& cell, Tile tile);
 
 // Paints every cell's base tile (corner switches, floor, plate indicators), then the character,

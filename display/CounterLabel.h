@@ -1,6 +1,6 @@
 // The TURNS label. Its text is the turn counter, and every write of it, even of the same text,
-// raises textWritten inside the write. Write it only through write(): QLabel::setText is not
-// virtual and raises nothing.
+// is announced to screen readers and raises textWritten inside the write. Write it only through
+// write(): QLabel::setText is not virtual and raises nothing.
 #pragma once
 
 #include <QLabel>

@@ -1,5 +1,7 @@
 // The controls are built from one table, in the order the window describes them; the board's
 // cells start out showing the start position, so no tile file is read before the first press.
+// For screen readers the buttons carry spoken names beside their one-character captions, and the
+// cells are named after what they show from the start.
 #include "Form1.h"
 
 #include "Drawings.h"
@@ -8,6 +10,8 @@
 #include "rules/Moves.h"
 #include "rules/WinCheck.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QMessageBox>
 
@@ -28,11 +32,12 @@ struct Control {
     const char* caption = "";
     int tabIndex = -1;
     FramePiece frame = FramePiece::None;
+    const char* spokenName = "";  // what a screen reader calls the control, where its caption won't do
 };
 
-constexpr Control Button(const char* name, int l, int t, const char* caption, int tab)
+constexpr Control Button(const char* name, int l, int t, const char* caption, int tab, const char* spokenName)
 {
-    return {Kind::Button, name, l, t, 480, 480, caption, tab};
+    return {Kind::Button, name, l, t, 480, 480, caption, tab, FramePiece::None, spokenName};
 }
 constexpr Control Frame(const char* name, int l, int t, int w, int h, FramePiece piece)
 {
@@ -41,11 +46,11 @@ constexpr Control Frame(const char* name, int l, int t, int w, int h, FramePiece
 constexpr Control CellControl(const char* name, int l, int t) { return {Kind::Cell, name, l, t, 480, 480}; }
 
 constexpr std::array<Control, 39> kControls = {{
-    Button("KILL", 3120, 840, "X", 4),
-    Button("DOWN", 3120, 1320, "V", 3),
-    Button("RIGHT", 3600, 840, ">", 2),
-    Button("LEFT", 2640, 840, "<", 1),
-    Button("UP", 3120, 360, "^", 0),
+    Button("KILL", 3120, 840, "X", 4, "Quit"),
+    Button("DOWN", 3120, 1320, "V", 3, "Move down"),
+    Button("RIGHT", 3600, 840, ">", 2, "Move right"),
+    Button("LEFT", 2640, 840, "<", 1, "Move left"),
+    Button("UP", 3120, 360, "^", 0, "Move up"),
     Frame("Image8", 0, 2520, 120, 120, FramePiece::Corner),
     Frame("Image7", 0, 0, 120, 120, FramePiece::Corner),
     Frame("Image6", 2520, 0, 120, 120, FramePiece::Corner),
@@ -125,6 +130,14 @@ QFont CounterFont()
     return font;
 }
 
+// Screen readers take a top-level window for a frame; a plain QWidget would be read as a bare pane.
+QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -136,6 +149,7 @@ Form1::Form1(GameState& game, QWidget* parent)
     : QWidget(parent)
     , game_(game)
 {
+    QAccessible::installFactory(Form1Accessible);  // Qt ignores a factory it already has
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(kWindowTitle));
     setWindowIcon(ProgramIcon());
@@ -156,6 +170,7 @@ void Form1::createControls()
         case Kind::Button: {
             auto* pushButton = new QPushButton(QString::fromLatin1(control.caption), this);
             pushButton->setAutoDefault(false);
+            pushButton->setAccessibleName(QString::fromLatin1(control.spokenName));
             tabOrder.emplace_back(control.tabIndex, pushButton);
             widget = pushButton;
             break;
@@ -174,9 +189,11 @@ void Form1::createControls()
         }
         case Kind::Cell: {
             const Cell cell = *FindCell(control.name);
+            const Tile tile
+                = kInitialCellTiles[static_cast<std::size_t>(kBoardSize - cell.y)][static_cast<std::size_t>(cell.x - 1)];
             auto* picture = new PictureBox(this);
-            picture->setPicture(DrawTile(kInitialCellTiles[static_cast<std::size_t>(kBoardSize - cell.y)]
-                                                          [static_cast<std::size_t>(cell.x - 1)]));
+            picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
+            ShowOnCell(*picture, DrawTile(tile), tile);
             cells_[GridIndex(cell)] = picture;
             widget = picture;
             break;

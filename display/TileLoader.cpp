@@ -129,6 +129,7 @@ std::optional<std::string> BmpProblem(QByteArrayView bytes)
     std::uint32_t bitsPerPixel = 0;
     std::uint32_t compression = 0;
     std::uint64_t imageBytes = 0;
+    std::uint64_t coloursUsed = 0;
     if (infoBytes == 12) {
         width = ReadU16(bytes, 18);
         height = ReadU16(bytes, 20);
@@ -141,6 +142,7 @@ std::optional<std::string> BmpProblem(QByteArrayView bytes)
         bitsPerPixel = ReadU16(bytes, 28);
         compression = ReadU32(bytes, 30);
         imageBytes = ReadU32(bytes, 34);
+        coloursUsed = ReadU32(bytes, 46);
     } else {
         return "unknown BMP header";
     }
@@ -153,8 +155,19 @@ std::optional<std::string> BmpProblem(QByteArrayView bytes)
     if (pixelOffset < kFileHeaderBytes + infoBytes || pixelOffset > size)
         return "the pixel data lies outside the file";
 
-    const std::uint64_t available = size - pixelOffset;
     constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+    // Qt reads the colour table, or a plain information header's colour masks, before it moves on
+    // to the pixel offset: an offset inside them would have it take their bytes and what follows
+    // them for pixels, and make up the ones the file then lacks.
+    std::uint64_t tableBytes = 0;
+    if (bitsPerPixel <= 8)
+        tableBytes = (coloursUsed != 0 ? coloursUsed : std::uint64_t{1} << bitsPerPixel) * (infoBytes == 12 ? 3 : 4);
+    else if (compression == kBitFields && infoBytes == 40)
+        tableBytes = 12;
+    if (pixelOffset < kFileHeaderBytes + infoBytes + tableBytes)
+        return "the pixel data overlaps the colour table";
+
+    const std::uint64_t available = size - pixelOffset;
     if (compression == kRgb || compression == kBitFields) {
         if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24
             && bitsPerPixel != 32)

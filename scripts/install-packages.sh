@@ -4,7 +4,8 @@
 set -euo pipefail
 
 game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
+               dbus at-spi2-core python3-pyatspi desktop-file-utils)
 
 case "${1:-}" in
     game) wanted=("${game_packages[@]}") ;;

@@ -1,0 +1,167 @@
+// An icon file is a directory of images followed by the images, each a bitmap without its file
+// header: an information header giving twice the image's height, since the colour pixels (XOR
+// bitmap) are followed by a 1-bit transparency mask (AND bitmap) of the same size; a colour table;
+// then both bitmaps, rows bottom-up, each row padded to a multiple of 4 bytes.
+#include "IconFile.h"
+
+#include "Drawings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace plimo {
+namespace {
+
+constexpr int kDirectoryBytes = 6;
+constexpr int kEntryBytes = 16;
+constexpr int kInfoHeaderBytes = 40;
+
+void PutU8(QByteArray& bytes, int value) { bytes.append(static_cast<char>(value & 0xFF)); }
+
+void PutU16(QByteArray& bytes, int value)
+{
+    PutU8(bytes, value);
+    PutU8(bytes, value >> 8);
+}
+
+void PutU32(QByteArray& bytes, std::uint32_t value)
+{
+    PutU16(bytes, static_cast<int>(value & 0xFFFF));
+    PutU16(bytes, static_cast<int>(value >> 16));
+}
+
+int BitsPerPixel(const QImage& image)
+{
+    if (image.colorCount() < 1 || image.colorCount() > 256 || image.width() < 1 || image.width() > 256
+        || image.height() < 1 || image.height() > 256)
+        throw std::invalid_argument("IconFileBytes: an icon image must be indexed, up to 256 colours and 256 pixels");
+    if (image.colorCount() <= 2)
+        return 1;
+    return image.colorCount() <= 16 ? 4 : 8;
+}
+
+int RowBytes(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+
+// The information header, colour table, XOR bitmap and AND bitmap of one image.
+QByteArray ImageBytes(const QImage& image)
+{
+    const int bits = BitsPerPixel(image);
+    const int width = image.width();
+    const int height = image.height();
+    const int xorRowBytes = RowBytes(width, bits);
+    const int andRowBytes = RowBytes(width, 1);
+
+    QByteArray bytes;
+    PutU32(bytes, kInfoHeaderBytes);
+    PutU32(bytes, static_cast<std::uint32_t>(width));
+    PutU32(bytes, static_cast<std::uint32_t>(height * 2));
+    PutU16(bytes, 1);  // planes
+    PutU16(bytes, bits);
+    PutU32(bytes, 0);  // uncompressed
+    PutU32(bytes, static_cast<std::uint32_t>((xorRowBytes + andRowBytes) * height));
+    PutU32(bytes, 0);  // pixels per metre: unused in icons
+    PutU32(bytes, 0);
+    PutU32(bytes, 0);  // all 2^bits colours in the table
+    PutU32(bytes, 0);
+
+    for (int entry = 0; entry < (1 << bits); ++entry) {
+        const QRgb colour = entry < image.colorCount() ? image.color(entry) : 0;
+        PutU8(bytes, qBlue(colour));
+        PutU8(bytes, qGreen(colour));
+        PutU8(bytes, qRed(colour));
+        PutU8(bytes, 0);
+    }
+
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray row(xorRowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int bitOffset = x * bits;
+            const int shift = 8 - bits - bitOffset % 8;  // the leftmost pixel in the high bits
+            row[bitOffset / 8] = static_cast<char>(row[bitOffset / 8] | image.pixelIndex(x, y) << shift);
+        }
+        bytes.append(row);
+    }
+    bytes.append(QByteArray(andRowBytes * height, '\0'));  // a clear mask: every pixel opaque
+    return bytes;
+}
+
+// The icon's image of that size with the most colours: the one the icon is drawn in.
+const QImage& InFullColour(const std::vector<QImage>& images, int size)
+{
+    const QImage* best = nullptr;
+    for (const QImage& image : images) {
+        if (image.width() == size && (best == nullptr || image.colorCount() > best->colorCount()))
+            best = &image;
+    }
+    if (best == nullptr)
+        throw std::logic_error("WriteIconFiles: the icon has no image of that size");
+    return *best;
+}
+
+}  // namespace
+
+QByteArray IconFileBytes(const std::vector<QImage>& images)
+{
+    std::vector<QByteArray> bitmaps;
+    for (const QImage& image : images)
+        bitmaps.push_back(ImageBytes(image));
+
+    QByteArray bytes;
+    PutU16(bytes, 0);  // reserved
+    PutU16(bytes, 1);  // an icon, not a cursor
+    PutU16(bytes, static_cast<int>(images.size()));
+    std::uint32_t offset = kDirectoryBytes + kEntryBytes * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const QImage& image = images[i];
+        const int bits = BitsPerPixel(image);
+        PutU8(bytes, image.width() % 256);  // 0 stands for 256
+        PutU8(bytes, image.height() % 256);
+        PutU8(bytes, bits < 8 ? 1 << bits : 0);  // colours; 0 for 256
+        PutU8(bytes, 0);
+        PutU16(bytes, 1);
+        PutU16(bytes, bits);
+        PutU32(bytes, static_cast<std::uint32_t>(bitmaps[i].size()));
+        PutU32(bytes, offset);
+        offset += static_cast<std::uint32_t>(bitmaps[i].size());
+    }
+    for (const QByteArray& bitmap : bitmaps)
+        bytes.append(bitmap);
+    return bytes;
+}
+
+bool WriteIconFiles(const QString& folder, std::ostream& report)
+{
+    if (!QDir().mkpath(folder)) {
+        report << "Can't create the folder " << QDir::toNativeSeparators(folder).toStdString() << '\n';
+        return false;
+    }
+    const std::vector<QImage> images = ProgramIconImages();
+    const QDir dir(folder);
+    const auto path = [&dir](std::string_view name) {
+        return dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    };
+    bool allWritten = true;
+    const auto failed = [&report, &allWritten](const QString& file) {
+        report << "Can't write " << QDir::toNativeSeparators(file).toStdString() << '\n';
+        allWritten = false;
+    };
+
+    const std::array<int, 2> pngSizes = {16, 32};
+    for (std::size_t i = 0; i < pngSizes.size(); ++i) {
+        const QString file = path(kIconFileNames[i]);
+        if (!InFullColour(images, pngSizes[i]).save(file, "PNG"))
+            failed(file);
+    }
+
+    const QString icoPath = path(kIconFileNames[2]);
+    QFile ico(icoPath);
+    const QByteArray icoBytes = IconFileBytes(images);
+    if (!ico.open(QIODevice::WriteOnly | QIODevice::Truncate) || ico.write(icoBytes) != icoBytes.size() || !ico.flush())
+        failed(icoPath);
+    return allWritten;
+}
+
+}  // namespace plimo

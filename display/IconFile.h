@@ -1,0 +1,30 @@
+// The program's icon as files: the Windows icon file (.ico) that becomes the executable's icon
+// resource, and the PNG pictures that desktops on other systems take from their icon theme.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace plimo {
+
+// The files WriteIconFiles writes, the PNGs at 16 and 32 pixels and the icon file.
+inline constexpr std::array<std::string_view, 3> kIconFileNames = {"plimo-16.png", "plimo-32.png", "plimo.ico"};
+
+// The images in the icon file form: one uncompressed bitmap an image, in the image's own colour
+// depth (1, 4 or 8 bits a pixel, from the size of its colour table), every pixel opaque. Each image
+// must be indexed, with at most 256 colours, and at most 256 pixels on a side; throws
+// std::invalid_argument otherwise.
+QByteArray IconFileBytes(const std::vector<QImage>& images);
+
+// Writes the program's icon into the folder, creating it: the 16-colour images as plimo-16.png and
+// plimo-32.png, and all three images as plimo.ico. Replaces what is there, since the files are
+// build products. Returns false, having said why on report, when a file can't be written.
+bool WriteIconFiles(const QString& folder, std::ostream& report);
+
+}  // namespace plimo

@@ -1,0 +1,161 @@
+// What screen readers are told, heard through Qt's accessibility update handler: a press names
+// anew the cells it changed and announces the counter, every write of the counter is announced
+// once, and a refusal box comes up as an alert that reads its message. Qt reports only while
+// accessibility is active, which takes the xcb platform and an accessibility bus: run under
+// accessibility_bus.sh.
+#include "ReadableTexts.h"
+#include "TestSupport.h"
+
+#include "display/Form1.h"
+#include "rules/Moves.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;  // at the time of the event
+    QAccessible::Role role;
+    QStringList texts;  // of an alert: everything in it a screen reader can read
+};
+
+std::vector<Heard>* recording = nullptr;
+
+void Record(QAccessibleEvent* event)
+{
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    if (recording == nullptr || accessible == nullptr)
+        return;
+    recording->push_back({event->type(), event->object(), accessible->text(QAccessible::Name), accessible->role(),
+                       event->type() == QAccessible::Alert ? test::ReadableTexts(accessible) : QStringList()});
+}
+
+class AccessibilityEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            << "accessibility is not active: run on xcb with an accessibility bus (accessibility_bus.sh)";
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        recording = &heard;
+        previous = QAccessible::installUpdateHandler(Record);
+    }
+
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(previous);
+        recording = nullptr;
+    }
+
+    std::vector<Heard> heardOf(QObject* object, QAccessible::Event type) const
+    {
+        std::vector<Heard> found;
+        for (const Heard& event : heard) {
+            if (event.object == object && event.type == type)
+                found.push_back(event);
+        }
+        return found;
+    }
+
+    std::map<std::string, QString> cellNames() const
+    {
+        std::map<std::string, QString> names;
+        for (PictureBox* cell : window.cells())
+            names[cell->objectName().toStdString()] = cell->accessibleName();
+        return names;
+    }
+
+    QWidget* counter() { return window.findChild<QWidget*>("TURNS"); }
+
+    test::TileFolderFixture tiles;
+    GameState game;
+    Form1 window{game};
+    std::vector<Heard> heard;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+TEST_F(AccessibilityEventsTest, APressNamesAnewTheCellsItChangedAndAnnouncesTheCounter)
+{
+    const std::map<std::string, QString> before = cellNames();
+    QTest::mouseClick(window.findChild<QPushButton*>("LEFT"), Qt::LeftButton);
+    const std::map<std::string, QString> after = cellNames();
+
+    std::vector<std::string> changed;
+    for (PictureBox* cell : window.cells()) {
+        const std::string name = cell->objectName().toStdString();
+        const std::vector<Heard> told = heardOf(cell, QAccessible::NameChanged);
+        if (before.at(name) == after.at(name))
+            continue;
+        changed.push_back(name);
+        ASSERT_FALSE(told.empty()) << name << " changed unannounced";
+        EXPECT_EQ(told.back().name, after.at(name)) << "the last name announced is the one it keeps";
+    }
+    EXPECT_EQ(changed, (std::vector<std::string>{"UUL", "UU"}));  // in grid order
+    EXPECT_EQ(after.at("UUL"), "UUL: character");
+
+    const std::vector<Heard> counterTold = heardOf(counter(), QAccessible::NameChanged);
+    ASSERT_EQ(counterTold.size(), 1u);
+    EXPECT_EQ(counterTold[0].name, "1");
+}
+
+struct CounterWrite {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const CounterWrite& write, std::ostream* out) { *out << write.name; }
+
+const CounterWrite kCounterWrites[] = {
+    {"NewText", "7"},
+    {"SameText", "TURNS"},
+};
+
+class CounterAnnouncementTest : public AccessibilityEventsTest, public ::testing::WithParamInterface<CounterWrite> {};
+
+TEST_P(CounterAnnouncementTest, EveryWriteIsAnnouncedOnce)
+{
+    window.SetCounterText(GetParam().text);
+    const std::vector<Heard> told = heardOf(counter(), QAccessible::NameChanged);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].name, GetParam().text);
+    EXPECT_EQ(told[0].role, QAccessible::StaticText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(kCounterWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
+{
+    const std::vector<test::ShownBox> shown = test::AnswerBoxes([this] { MoveUp(game, window); });
+    ASSERT_EQ(shown.size(), 1u);
+
+    std::vector<Heard> alerts;
+    for (const Heard& event : heard) {
+        if (event.type == QAccessible::Alert)
+            alerts.push_back(event);
+    }
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].role, QAccessible::AlertMessage);
+    EXPECT_EQ(alerts[0].name, "brenvik");
+    EXPECT_TRUE(alerts[0].texts.contains(QString::fromLatin1(kEdgeMessage.data(), kEdgeMessage.size())))
+        << alerts[0].texts.join(" | ").toStdString();
+    // The turn counts when the box is answered, and that too is heard.
+    const std::vector<Heard> counterTold = heardOf(counter(), QAccessible::NameChanged);
+    ASSERT_EQ(counterTold.size(), 1u);
+    EXPECT_EQ(counterTold[0].name, "1");
+}
+
+}  // namespace
+}  // namespace plimo

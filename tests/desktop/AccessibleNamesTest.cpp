@@ -1,0 +1,203 @@
+// What a screen reader reads in the window, through Qt's accessibility interfaces: the window by
+// its title, the buttons by what they do and pressed through their accessible action, the cells
+// by name and what they show after every press of a whole game, the counter as its text, and
+// message boxes as alerts.
+#include "ReadableTexts.h"
+#include "TestSupport.h"
+
+#include "display/Form1.h"
+#include "rules/Moves.h"
+
+#include <QAccessible>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+QString Name(QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); }
+
+class AccessibleWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(name); }
+    QWidget* control(const std::string& name) { return window.findChild<QWidget*>(QString::fromStdString(name)); }
+
+    // Presses the button as a screen reader does, through its accessible press action, answering
+    // any box the press brings.
+    void pressAccessibly(const char* name)
+    {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(button(name))->actionInterface();
+        ASSERT_NE(actions, nullptr) << name;
+        const std::string counterBefore = window.CounterText();
+        // The action clicks the button a moment later, from the event loop.
+        test::AnswerBoxes([&] {
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.CounterText() != counterBefore; })) << name;
+        });
+        ++turns;
+    }
+
+    test::TileFolderFixture tiles;
+    GameState game;
+    Form1 window{game};
+    int turns = 0;
+};
+
+struct SpokenButton {
+    const char* control;
+    const char* caption;
+    const char* spokenName;
+};
+
+void PrintTo(const SpokenButton& button, std::ostream* out) { *out << button.control; }
+
+const SpokenButton kSpokenButtons[] = {
+    {"UP", "^", "Move up"},
+    {"LEFT", "<", "Move left"},
+    {"RIGHT", ">", "Move right"},
+    {"DOWN", "V", "Move down"},
+    {"KILL", "X", "Quit"},
+};
+
+class SpokenButtonTest : public AccessibleWindowTest, public ::testing::WithParamInterface<SpokenButton> {};
+
+TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
+{
+    QPushButton* pushButton = button(GetParam().control);
+    ASSERT_NE(pushButton, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushButton);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), GetParam().spokenName);
+    EXPECT_EQ(pushButton->text(), GetParam().caption);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons),
+                         [](const auto& info) { return std::string(info.param.control); });
+
+TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            QAccessible::queryAccessibleInterface(button("KILL"))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(5000);
+            std::exit(3);  // never reached
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AccessibleWindowTest, WindowIsAFrameNamedByItsTitle)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Plimo Maze Test");
+}
+
+// The start position in words, top row first, as a player would describe it.
+const std::vector<std::string> kStartNames = {
+    "UULL: switch, shifts the block up", "UUL: plate, not latched", "UU: character", "UUR: plate, not latched",
+    "UURR: switch, shifts the block right",
+    "ULL: plate, not latched", "UL: floor", "U: block, up arm", "UR: floor", "URR: plate, not latched",
+    "LL: floor", "L: block, left arm", "C: block centre", "R: block, right arm", "RR: floor",
+    "DLL: plate, not latched", "DL: floor", "D: block, down arm", "DR: floor", "DRR: plate, not latched",
+    "DDLL: switch, shifts the block left", "DDL: plate, not latched", "DD: floor", "DDR: plate, not latched",
+    "DDRR: switch, shifts the block down",
+};
+
+TEST_F(AccessibleWindowTest, CellsAreGraphicsNamedForTheStartPosition)
+{
+    for (std::size_t index = 0; index < kCellCount; ++index) {
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(window.cells()[index]);
+        EXPECT_EQ(cell->role(), QAccessible::Graphic) << kStartNames[index];
+        EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), kStartNames[index]);
+    }
+}
+
+// What each tile shows, by the tile's file name.
+const std::map<std::string, std::string> kShown = {
+    {"Blank", "floor"},
+    {"ButtonU", "switch, shifts the block up"},
+    {"ButtonR", "switch, shifts the block right"},
+    {"ButtonD", "switch, shifts the block down"},
+    {"ButtonL", "switch, shifts the block left"},
+    {"BButtonRed", "plate, not latched"},
+    {"BButtonGreen", "plate, latched"},
+    {"Character", "character"},
+    {"ShiftingBlockA", "block centre"},
+    {"ShiftingBlockU", "block, up arm"},
+    {"ShiftingBlockD", "block, down arm"},
+    {"ShiftingBlockL", "block, left arm"},
+    {"ShiftingBlockR", "block, right arm"},
+};
+
+TEST_F(AccessibleWindowTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue)
+{
+    // The quick route, a press short of the win: every plate latches on the way.
+    const char* route[] = {"LEFT", "LEFT", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RIGHT", "RIGHT", "RIGHT",
+                           "RIGHT", "UP", "UP", "UP", "UP", "UP", "LEFT", "LEFT", "LEFT", "LEFT",
+                           "UP", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RIGHT", "RIGHT"};
+    std::set<std::string> namesHeard;
+    for (const char* press : route) {
+        pressAccessibly(press);
+        SCOPED_TRACE(std::to_string(turns) + " presses");
+        ASSERT_EQ(Name(control("TURNS")).toStdString(), std::to_string(turns));
+        const std::array<std::string, 25> tiles = test::BoardTiles(window);
+        for (std::size_t index = 0; index < kCellCount; ++index) {
+            ASSERT_TRUE(kShown.contains(tiles[index])) << tiles[index];
+            const std::string name = Name(window.cells()[index]).toStdString();
+            EXPECT_EQ(name, std::string(CellName(CellAtGridIndex(index))) + ": " + kShown.at(tiles[index]));
+            namesHeard.insert(name);
+        }
+    }
+    EXPECT_TRUE(namesHeard.contains("UUL: plate, latched")) << "the route latches every plate";
+}
+
+TEST_F(AccessibleWindowTest, CounterReadsAsItsTextAndSaysWhatItCounts)
+{
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(control("TURNS"));
+    EXPECT_EQ(counter->role(), QAccessible::StaticText);
+    EXPECT_EQ(counter->text(QAccessible::Name), "TURNS");
+    EXPECT_EQ(counter->text(QAccessible::Description), "turn counter");
+    pressAccessibly("LEFT");
+    EXPECT_EQ(counter->text(QAccessible::Name), "1");
+}
+
+TEST_F(AccessibleWindowTest, ARefusalBoxIsAnAlertThatReadsItsText)
+{
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        role = accessible->role();
+        texts = test::ReadableTexts(accessible);
+        box->accept();
+    });
+    MoveUp(game, window);  // from UU, against the top edge
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_TRUE(texts.contains(QString::fromLatin1(kEdgeMessage.data(), kEdgeMessage.size()))) << texts.join(" | ").toStdString();
+}
+
+}  // namespace
+}  // namespace plimo

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a command on an accessibility bus of its own, as a desktop with a screen reader provides
+# one. Meant to run under xvfb-run and dbus-run-session; usage:
+#   accessibility_bus.sh AT-SPI-BUS-LAUNCHER COMMAND [ARGUMENT...]
+# Starts the AT-SPI bus launcher, waits until it owns org.a11y.Bus on the session bus, and runs
+# the command with Qt's accessibility switched on for every Qt program it starts.
+set -euo pipefail
+launcher=$1
+shift
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+trap 'kill "$launcher_pid" 2>/dev/null || true; wait "$launcher_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+for _ in $(seq 100); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; then
+        "$@"
+        exit $?
+    fi
+    sleep 0.1
+done
+echo "FAIL: the AT-SPI bus did not come up: $(cat "$work/launcher.log")" >&2
+exit 1

@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+# A screen reader's view of the real program over the real accessibility bus (AT-SPI): it finds
+# the window, reads the buttons by what they do and the cells by what they show, presses buttons
+# through their accessible actions, hears the names change, reads the refusal box as an alert,
+# answers it, and quits. Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
+BUTTONS = ["Move up", "Move left", "Move right", "Move down", "Quit"]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_until(condition, what, seconds=10):
+    """Runs the main loop, so that bus events arrive, until the condition holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.02)
+    fail("timed out waiting for " + what)
+
+
+def children(accessible):
+    return [child for child in accessible if child is not None]
+
+
+def named(accessible, name):
+    return next((child for child in children(accessible) if child.name == name), None)
+
+
+def press(accessible):
+    actions = accessible.queryAction()
+    for index in range(actions.nActions):
+        if actions.getName(index) == "Press":
+            return actions.doAction(index)
+    fail(f"'{accessible.name}' has no Press action")
+
+
+def find_window(application_pid):
+    for application in children(pyatspi.Registry.getDesktop(0)):
+        if application.get_process_id() != application_pid:
+            continue
+        return named(application, "Plimo Maze Test"), application
+    return None
+
+
+def cell_names(window):
+    return {child.name.split(": ")[0]: child.name for child in children(window) if ": " in child.name}
+
+
+def main():
+    plimo, plimo_tiles = sys.argv[1], sys.argv[2]
+    home = tempfile.mkdtemp()
+    environment = dict(os.environ, HOME=home)
+    subprocess.run([plimo_tiles], env=environment, check=True, stdout=subprocess.DEVNULL)
+
+    heard = []
+    def hear(event):
+        heard.append((event.type, event.source.getRoleName(), event.source.name))
+    for kind in ("object:property-change:accessible-name", "window:activate"):
+        pyatspi.Registry.registerEventListener(hear, kind)
+
+    program = subprocess.Popen([plimo], env=environment, stderr=subprocess.PIPE, text=True)
+    try:
+        window, application = wait_until(lambda: find_window(program.pid), "the window on the bus")
+        if window.getRoleName() != "frame":
+            fail(f"the window is a '{window.getRoleName()}', not a frame")
+
+        buttons = [child.name for child in children(window) if child.getRoleName() == "push button"]
+        if sorted(buttons) != sorted(BUTTONS):
+            fail(f"the buttons read {buttons}")
+        cells = cell_names(window)
+        if len(cells) != 25:
+            fail(f"{len(cells)} cells have names")
+        for cell, name in [("UU", "UU: character"), ("UUL", "UUL: plate, not latched"), ("C", "C: block centre"),
+                           ("DDRR", "DDRR: switch, shifts the block down")]:
+            if cells.get(cell) != name:
+                fail(f"cell {cell} reads '{cells.get(cell)}', expected '{name}'")
+        counter = next((child for child in children(window) if child.getRoleName() == "label"), None)
+        if counter is None or counter.name != "TURNS" or counter.description != "turn counter":
+            fail("no counter label reading 'TURNS'")
+
+        # A move: the character's old and new cells and the counter change their names, and say so.
+        press(named(window, "Move left"))
+        wait_until(lambda: cell_names(window)["UUL"] == "UUL: character" and counter.name == "1",
+                   "UUL to read 'UUL: character' and the counter '1'")
+        if cell_names(window)["UU"] != "UU: floor":
+            fail("UU still reads " + cell_names(window)["UU"])
+        wait_until(lambda: ("object:property-change:accessible-name", "label", "1") in heard
+                   and ("object:property-change:accessible-name", "image", "UUL: character") in heard,
+                   "the name changes of the counter and of UUL to be announced")
+
+        # A refusal: the box comes up as an alert that reads the message, and its OK button answers it.
+        press(named(window, "Move up"))
+        alert = wait_until(lambda: next((w for w in children(application) if w.getRoleName() == "alert"), None),
+                           "the refusal box")
+        if alert.name != "brenvik" or named(alert, EDGE_MESSAGE) is None:
+            fail(f"the alert '{alert.name}' does not read the message")
+        wait_until(lambda: ("window:activate", "alert", "brenvik") in heard, "the alert to be announced")
+        ok = wait_until(lambda: next((button for panel in children(alert) for button in children(panel)
+                                      if button.name == "OK"), None), "the alert's OK button")
+        press(ok)
+        wait_until(lambda: counter.name == "2", "the counter to read '2' once the box is answered")
+
+        press(named(window, "Quit"))
+        try:
+            code = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("Quit did not end the program")
+        if code != 0:
+            fail(f"Quit ended the program with exit code {code}")
+        errors = [line for line in program.stderr.read().splitlines() if "propagateSizeHints" not in line]
+        if errors:
+            fail("the program wrote to stderr: " + " | ".join(errors))
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    print("played over the accessibility bus")
+
+
+main()
