@@ -164,6 +164,10 @@ Form1::Form1(GameState& game, QWidget* parent)
 void Form1::createControls()
 {
     std::vector<std::pair<int, QPushButton*>> tabOrder;
+    // Each drawing is made once and shared by every control that shows it: seven cells show the
+    // floor and eight a plate.
+    std::array<QImage, kTileCount> tileDrawings;
+    std::array<QImage, 4> frameDrawings;
     for (const Control& control : kControls) {
         QWidget* widget = nullptr;
         switch (control.kind) {
@@ -183,7 +187,10 @@ void Form1::createControls()
             break;
         case Kind::Frame: {
             auto* picture = new PictureBox(this);
-            picture->setPicture(FrameDrawing(control.frame));
+            QImage& frame = frameDrawings[static_cast<std::size_t>(control.frame)];
+            if (frame.isNull())
+                frame = FrameDrawing(control.frame);
+            picture->setPicture(frame);
             widget = picture;
             break;
         }
@@ -193,7 +200,10 @@ void Form1::createControls()
                 = kInitialCellTiles[static_cast<std::size_t>(kBoardSize - cell.y)][static_cast<std::size_t>(cell.x - 1)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
-            ShowOnCell(*picture, DrawTile(tile), tile);
+            QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
+            if (drawing.isNull())
+                drawing = DrawTile(tile);
+            ShowOnCell(*picture, drawing, tile);
             cells_[GridIndex(cell)] = picture;
             widget = picture;
             break;
