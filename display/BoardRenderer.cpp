@@ -3,6 +3,7 @@
 // same board behind.
 #include "BoardRenderer.h"
 
+#include "QtText.h"
 #include "TileLoader.h"
 
 #include <string_view>
@@ -98,7 +99,7 @@ void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
     cell.setPicture(picture);
     const std::string_view description = kTileDescriptions[static_cast<std::size_t>(tile)].text;
     const QString name = cell.objectName() + QStringLiteral(": ")
-        + QString::fromLatin1(description.data(), static_cast<qsizetype>(description.size()));
+        + ToQString(description);
     // Qt reports every call as a change of name; a screen reader should hear of real changes only.
     if (cell.accessibleName() != name)
         cell.setAccessibleName(name);

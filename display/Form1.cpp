@@ -6,6 +6,7 @@
 
 #include "Drawings.h"
 #include "Program.h"
+#include "QtText.h"
 
 #include "rules/Moves.h"
 #include "rules/WinCheck.h"
@@ -136,11 +137,6 @@ QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
     if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
-}
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

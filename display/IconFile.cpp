@@ -5,6 +5,7 @@
 #include "IconFile.h"
 
 #include "Drawings.h"
+#include "QtText.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +142,7 @@ bool WriteIconFiles(const QString& folder, std::ostream& report)
     const std::vector<QImage> images = ProgramIconImages();
     const QDir dir(folder);
     const auto path = [&dir](std::string_view name) {
-        return dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        return dir.filePath(ToQString(name));
     };
     bool allWritten = true;
     const auto failed = [&report, &allWritten](const QString& file) {

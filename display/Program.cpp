@@ -3,6 +3,7 @@
 #include "Program.h"
 
 #include "Form1.h"
+#include "QtText.h"
 
 #include <QMessageBox>
 
@@ -43,10 +44,10 @@ void EndProgramNow(int exitCode)
 
 void ReportRunTimeError(std::string_view message)
 {
-    const QString text = QStringLiteral("Run-time error: ") + QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    const QString text = QStringLiteral("Run-time error: ") + ToQString(message);
     std::cerr << "plimo: " << text.toStdString() << std::endl;
     if (qApp != nullptr) {
-        QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())),
+        QMessageBox box(QMessageBox::Critical, ToQString(kApplicationTitle),
                         text, QMessageBox::Ok);
         box.exec();
     }
@@ -56,7 +57,7 @@ void ReportRunTimeError(std::string_view message)
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
+    setApplicationName(ToQString(kApplicationTitle));
     setApplicationVersion(QStringLiteral("1.00"));
     std::set_terminate(ReportUncaught);
 }

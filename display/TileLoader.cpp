@@ -46,6 +46,39 @@ std::uint32_t ReadU32(QByteArrayView bytes, qsizetype at)
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
+// Whether run-length coded pixel data draws every pixel and ends within itself. Qt leaves the
+// pixels that a stream skips (by a jump or a short row) as they were in fresh memory, and reads on
+// past the data, into whatever follows, for a stream that lacks its end.
+bool RunsDrawEveryPixel(QByteArrayView data, std::uint64_t width, std::uint64_t rows, bool fourBitPixels)
+{
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (qsizetype at = 0; at + 1 < data.size(); at += 2) {
+        const auto count = static_cast<std::uint8_t>(data[at]);
+        const auto code = static_cast<std::uint8_t>(data[at + 1]);
+        if (count != 0) {
+            x += count;  // a run of one value
+        } else if (code == 0) {  // end of the row
+            if (x != width)
+                return false;
+            x = 0;
+            if (++y == rows)
+                return true;
+        } else if (code == 1) {  // end of the picture
+            return x == width && y + 1 == rows;
+        } else if (code == 2) {  // a jump over pixels
+            return false;
+        } else {  // `code` pixels as they are, padded to two bytes
+            x += code;
+            const std::uint64_t bytes = fourBitPixels ? (code + 1u) / 2 : code;
+            at += static_cast<qsizetype>((bytes + 1) / 2 * 2);
+        }
+        if (x > width)
+            return false;
+    }
+    return false;
+}
+
 // The file's bytes: in `small` when they fit, so that reading a game-sized tile allocates
 // nothing, else in `large`. The view lives as long as both do.
 QByteArrayView ReadTileFile(const QString& path, std::span<char> small, QByteArray& large)
@@ -178,6 +211,9 @@ std::optional<std::string> BmpProblem(QByteArrayView bytes)
     } else if (compression == kRle8 || compression == kRle4) {
         if (imageBytes == 0 || imageBytes > available)
             return "the file is cut off: its pixel data is shorter than its header says";
+        if (!RunsDrawEveryPixel(bytes.sliced(static_cast<qsizetype>(pixelOffset), static_cast<qsizetype>(imageBytes)),
+                                static_cast<std::uint64_t>(width), rows, compression == kRle4))
+            return "its compressed pixel data does not draw the whole picture";
     } else {
         return "unsupported BMP compression";
     }

@@ -1,6 +1,7 @@
 #include "TileWriter.h"
 
 #include "Drawings.h"
+#include "QtText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,8 +29,7 @@ bool WriteMissingTiles(const QString& folder, std::ostream& report)
     bool allWritten = true;
     for (std::size_t i = 0; i < kTileCount; ++i) {
         const Tile tile = static_cast<Tile>(i);
-        const QString path = dir.filePath(QString::fromLatin1(TileFileName(tile).data(),
-                                                              static_cast<qsizetype>(TileFileName(tile).size())));
+        const QString path = dir.filePath(ToQString(TileFileName(tile)));
         const std::string shownPath = QDir::toNativeSeparators(path).toStdString();
         // NewOnly refuses to open a file that exists, so nothing is overwritten even in a race;
         // a dangling link counts as present too.

@@ -1,6 +1,8 @@
 // Where the tiles live. The folder is fixed: nothing the player sets moves it.
 #include "Tiles.h"
 
+#include "QtText.h"
+
 #include <QDir>
 
 namespace plimo {
@@ -17,7 +19,7 @@ QString TileFolder()
 QString TilePath(Tile tile)
 {
     const std::string_view name = TileFileName(tile);
-    return TileFolder() + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return TileFolder() + ToQString(name);
 }
 
 }  // namespace plimo
