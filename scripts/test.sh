@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs the whole test suite.
+# Installs what the tests need, builds, and runs the whole test suite; then the same suite again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of the tile
+# decoder with clang's libFuzzer. Each of the three has a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +9,17 @@ bash scripts/install-packages.sh tests
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DPLIMO_BUILD_TESTS=ON >/dev/null
 cmake --build build/test --parallel
 ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The first error ends the test that hit it, with a stack. The options are set for the build too,
+# which runs the test programs to list their tests.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIMO_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
+cmake --build build/asan --parallel
+ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 900
+
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPLIMO_BUILD_TESTS=OFF \
+    -DPLIMO_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,${sanitizers#-fsanitize=}" >/dev/null
+cmake --build build/fuzz --parallel --target tile_fuzzer plimo-tiles
+ctest --test-dir build/fuzz/fuzz --output-on-failure --timeout 300

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the tile fuzzer from fresh seeds: the 13 tiles as plimo-tiles writes them, and a tile in
+# each other BMP form players may use. Extra arguments go to libFuzzer; the test command's short
+# run passes a run count, a long run passes a larger one or -max_total_time. A crash, a hang or a
+# runaway allocation fails the run and leaves the input in the current folder.
+#
+# Usage: run_tile_fuzzer.sh TILE_FUZZER PLIMO_TILES [LIBFUZZER_OPTION...]
+set -euo pipefail
+fuzzer=$1
+plimo_tiles=$2
+shift 2
+here=$(dirname "$0")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$plimo_tiles" "$work/seeds" >/dev/null
+for form in "16 bottom-up 24" "64 bottom-up 24" "32 top-down 24" "32 bottom-up 8" "32 bottom-up 32"; do
+    read -r size order bits <<<"$form"
+    /usr/bin/python3 "$here/../tests/hardening/tile_picture.py" "$size" "$order" "$bits" \
+        "$work/seeds/$size-$order-$bits.bmp" "$work/cell.ppm"
+done
+mkdir "$work/corpus"
+
+# A tile is small: an input over 64 KiB, two seconds of work or 256 MB in one allocation is a fault.
+"$fuzzer" -max_len=65536 -timeout=2 -malloc_limit_mb=256 -rss_limit_mb=2048 -print_final_stats=1 "$@" \
+    "$work/corpus" "$work/seeds"

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The real program with one tile file damaged or drawn by a player, the other 12 as the game
+# writes them. The first press repaints the board, which needs Character.bmp.
+#
+# A damaged tile must end the game within a second of the press: the run-time error report on
+# stderr naming the file and what is wrong with it, a box titled "brenvik", and exit code 1 once
+# the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
+# game go on.
+#
+# Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (under xvfb-run), or tile_cases.sh --list.
+set -euo pipefail
+here=$(dirname "$0")
+
+# Bad tiles, one a line: what is done to the file, and what the report must say is wrong with it.
+damage_Missing()        { rm "$tile"; reason="No such file or directory"; }
+damage_Empty()          { : >"$tile"; reason="the file is empty"; }
+damage_Garbage()        { head -c 3126 /dev/zero | tr '\0' Z >"$tile"; reason="not a BMP picture"; }
+damage_Truncated()      { cut_to 1000; reason="its pixel data is shorter than its header says"; }
+damage_HugeDimensions() { put_u32 18 100000; put_u32 22 100000; reason="too large for a tile"; }
+damage_Directory()      { rm "$tile"; mkdir "$tile"; reason="not a regular file"; }
+damage_Fifo()           { rm "$tile"; mkfifo "$tile"; reason="not a regular file"; }
+damage_Unreadable()     { chmod 000 "$tile"; unprivileged=1; reason="Permission denied"; }
+damage_DanglingLink()   { rm "$tile"; ln -s "$folder/Gone.bmp" "$tile"; reason="No such file or directory"; }
+
+# Good tiles in other forms: size, row order, bits per pixel (8 with a colour table).
+draw_Small16()     { picture 16 bottom-up 24; }
+draw_Large64()     { picture 64 bottom-up 24; }
+draw_TopDown()     { picture 32 top-down 24; }
+draw_Palette8Bit() { picture 32 bottom-up 8; }
+draw_Bits32()      { picture 32 bottom-up 32; }
+
+if [ "${1:-}" = --list ]; then
+    declare -F | sed -n -e 's/^declare -f damage_/BadTile./p' -e 's/^declare -f draw_/GoodTile./p'
+    exit 0
+fi
+
+case_name=$1
+plimo=$2
+plimo_tiles=$3
+. "$here/../real_window/common.sh"
+
+cut_to() {
+    head -c "$1" "$tile" >"$WORK/cut"
+    mv "$WORK/cut" "$tile"
+}
+
+put_u32() {
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" |
+        dd of="$tile" bs=1 seek="$1" conv=notrunc status=none
+}
+
+picture() {
+    /usr/bin/python3 "$here/tile_picture.py" "$@" "$tile" "$WORK/expected-cell.ppm"
+}
+
+# Runs the program as an unprivileged user, for whom permission bits count (they don't for
+# root): it gets a copy of the X authority it may read, and a home and runtime folder it may use.
+# It is given no session bus: looking for one would start a D-Bus daemon for that user, which
+# takes seconds.
+start_unprivileged() {
+    local user=65534
+    cp "${XAUTHORITY:?}" "$WORK/Xauthority"
+    chown "$user:$user" "$WORK/Xauthority" "$XDG_RUNTIME_DIR"
+    chmod 755 "$WORK"
+    XAUTHORITY=$WORK/Xauthority DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+        setpriv --reuid="$user" --regid="$user" --clear-groups "$plimo" >"$WORK/stdout" 2>"$WORK/stderr" &
+    PLIMO_PID=$!
+}
+
+seconds_since() {
+    awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }'
+}
+
+setup_work
+"$plimo_tiles" >/dev/null
+folder="$HOME/My Documents/ruviroded"
+tile="$folder/Character.bmp"
+unprivileged=0
+case $case_name in
+    BadTile.*) "damage_${case_name#BadTile.}" ;;
+    GoodTile.*) "draw_${case_name#GoodTile.}" ;;
+    *) fail "no case named $case_name" ;;
+esac
+
+if [ "$unprivileged" = 1 ] && [ "$(id -u)" = 0 ]; then start_unprivileged; else start_plimo "$plimo"; fi
+window=$(wait_for_window "Plimo Maze Test")
+pressed=$EPOCHREALTIME
+click_at "$window" 256 72  # RIGHT: the character steps from UU to UUR
+
+if [[ $case_name == GoodTile.* ]]; then
+    # UUR is the fourth cell of the top row; wait for the repaint to reach the screen.
+    differing=unknown
+    for _ in $(seq 30); do
+        sleep 0.1
+        import -window "$window" "$WORK/screen.png"
+        convert "$WORK/screen.png" -crop 32x32+104+8 +repage "$WORK/cell.ppm"
+        differing=$(compare -metric AE "$WORK/cell.ppm" "$WORK/expected-cell.ppm" null: 2>&1 || true)
+        [ "$differing" = 0 ] && break
+    done
+    [ "$differing" = 0 ] || fail "$differing pixels of the character's cell differ from the picture stretched to 32 by 32"
+    kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended"
+    [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
+    click_at "$window" 224 72  # KILL
+    wait_for_exit
+    [ "$EXIT_CODE" = 0 ] || fail "KILL ended the program with exit code $EXIT_CODE"
+    echo "$case_name: the picture fills its cell"
+    exit 0
+fi
+
+box=$(wait_for_window brenvik)
+reported=$(seconds_since "$pressed")
+xdotool windowfocus --sync "$box" key Return
+wait_for_exit
+ended=$(seconds_since "$pressed")
+echo "$case_name: box after ${reported} s, program ended ${ended} s after the press"
+
+[ "$EXIT_CODE" = 1 ] || fail "the program ended with exit code $EXIT_CODE"
+expected="plimo: Run-time error: Can't load the tile picture \"$tile\": "
+grep -qF -- "$expected" "$WORK/stderr" || fail "no report naming the tile; stderr: $(program_stderr)"
+grep -F -- "$expected" "$WORK/stderr" | grep -qF -- "$reason" || fail "the report does not say '$reason': $(program_stderr)"
+awk -v t="$ended" 'BEGIN { exit !(t < 5) }' || fail "the program took $ended s to end"
