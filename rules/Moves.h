@@ -17,6 +17,9 @@ namespace plimo {
 inline constexpr std::string_view kEdgeMessage = "You're not trying to ESCAPE, are you?";
 inline constexpr std::string_view kBlockMessage = "That block's a little too heavy for you to push...";
 
+// What each arrow button runs.
+using MoveCommand = void (*)(GameState& state, WindowServices& window);
+
 void MoveUp(GameState& state, WindowServices& window);
 void MoveDown(GameState& state, WindowServices& window);
 void MoveLeft(GameState& state, WindowServices& window);

@@ -22,11 +22,9 @@ using test::At;
 using test::NameOf;
 using test::Place;
 
-using Command = void (*)(GameState&, WindowServices&);
-
 struct Arrow {
     std::string_view name;
-    Command command;
+    MoveCommand command;
     bool (*onEdge)(Cell);  // the edge the arrow points at
 };
 
@@ -47,7 +45,7 @@ std::vector<std::string> Shown(std::string_view message)
 // One press in one direction. No case stands on a corner, so the block stays put.
 struct MoveCase {
     std::string_view name;
-    Command command;
+    MoveCommand command;
     std::string_view character;
     std::string_view blockCentre;
     std::string_view message;  // empty for a free step
@@ -140,7 +138,7 @@ TEST(EdgeRefusal, EveryLegalPositionOnTheEdgeShowsOnlyTheEdgeMessage)
 // From the start position: everything but the character and the counter stays as it was.
 struct StartCase {
     std::string_view name;
-    Command command;
+    MoveCommand command;
     std::string_view message;
     std::string_view characterAfter;
 };

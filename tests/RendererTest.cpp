@@ -26,8 +26,6 @@ namespace {
 using test::Flatten;
 using test::TileGrid;
 
-using Press = void (*)(GameState&, WindowServices&);
-
 const TileGrid kAfterMoveLeft = {{
     {"ButtonU", "Character", "Blank", "BButtonRed", "ButtonR"},
     {"BButtonRed", "Blank", "ShiftingBlockU", "Blank", "BButtonRed"},
@@ -110,7 +108,7 @@ private:
 class RendererTest : public ::testing::Test {
 protected:
     // One press with every message box answered; returns the texts of the boxes.
-    std::vector<QString> press(Press command)
+    std::vector<QString> press(MoveCommand command)
     {
         std::vector<QString> texts;
         for (const test::ShownBox& box : test::AnswerBoxes([&] { command(game, window); }))
@@ -118,7 +116,7 @@ protected:
         return texts;
     }
 
-    void pressAll(std::initializer_list<std::pair<Press, int>> presses)
+    void pressAll(std::initializer_list<std::pair<MoveCommand, int>> presses)
     {
         for (const auto& [command, count] : presses) {
             for (int i = 0; i < count; ++i)
@@ -146,7 +144,7 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
 
 TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)
 {
-    const Press commands[] = {MoveUp, MoveDown, MoveLeft, MoveRight};
+    const MoveCommand commands[] = {MoveUp, MoveDown, MoveLeft, MoveRight};
     QRandomGenerator random(20261218);
     for (int step = 0; step < 300; ++step) {
         press(commands[random.bounded(4)]);

@@ -30,11 +30,9 @@ public:
     [[noreturn]] void EndProgram() override { throw std::logic_error("the search never ends the program"); }
 };
 
-using Command = void (*)(GameState&, WindowServices&);
-
 struct Press {
     char letter;
-    Command command;
+    MoveCommand command;
 };
 
 constexpr std::array<Press, 4> kPresses = {{{'U', MoveUp}, {'D', MoveDown}, {'L', MoveLeft}, {'R', MoveRight}}};

@@ -27,9 +27,7 @@ using test::At;
 using test::NameOf;
 using test::Place;
 
-using Command = void (*)(GameState&, WindowServices&);
-
-constexpr std::array<Command, 4> kCommands = {MoveUp, MoveDown, MoveLeft, MoveRight};
+constexpr std::array<MoveCommand, 4> kCommands = {MoveUp, MoveDown, MoveLeft, MoveRight};
 
 Cell Shifted(Cell cell, Cell shift, int times)
 {
@@ -40,9 +38,9 @@ struct CornerCase {
     std::string_view corner;
     Cell shift;                  // one cell in the switch's direction
     std::string_view beside;     // a neighbour of the corner
-    Command arrive;              // from beside onto the corner
-    Command leave;               // from the corner back to beside
-    std::array<Command, 2> walls;
+    MoveCommand arrive;              // from beside onto the corner
+    MoveCommand leave;               // from the corner back to beside
+    std::array<MoveCommand, 2> walls;
     std::string_view farCentre;  // two shifts away from the switch's bound
 };
 
@@ -66,15 +64,15 @@ TEST_P(CornerSwitchTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
         GameState state;
         Place(state, At(corner.beside), far);
         FakeWindow window(state);
-        const Command firstWall = corner.walls[first];
-        const Command otherWall = corner.walls[1 - first];
+        const MoveCommand firstWall = corner.walls[first];
+        const MoveCommand otherWall = corner.walls[1 - first];
 
         corner.arrive(state, window);
         EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
         EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 1)));
         EXPECT_TRUE(window.messages.empty());
 
-        for (Command wall : {firstWall, firstWall, otherWall}) {
+        for (MoveCommand wall : {firstWall, firstWall, otherWall}) {
             wall(state, window);
             EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
             EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 2)));
@@ -125,7 +123,7 @@ TEST(Switches, BlockRefusedPressNeverShiftsTheBlock)
         const Cell character = CellAtGridIndex(index);
         for (std::int16_t bx = 2; bx <= 4; ++bx) {
             for (std::int16_t by = 2; by <= 4; ++by) {
-                for (Command command : kCommands) {
+                for (MoveCommand command : kCommands) {
                     GameState state;
                     Place(state, character, {bx, by});
                     if (IsBlockCell(state, character))
@@ -150,7 +148,7 @@ struct PlateCase {
     std::string_view plate;  // the plate position, where the centre ends up
     std::string_view character;
     std::string_view blockCentre;
-    Command command;
+    MoveCommand command;
     Flag GameState::*latch;
 };
 
@@ -232,7 +230,7 @@ TEST(Plates, LatchOnThePressStayLatchedAndCanBeLatchedInAnyOrder)
         load(state);
         if (IsSolved(state))
             continue;
-        for (Command command : kCommands) {
+        for (MoveCommand command : kCommands) {
             load(state);
             FakeWindow window(state);
             window.afterCounterWrite = nullptr;

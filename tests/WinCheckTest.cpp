@@ -20,12 +20,10 @@
 namespace plimo {
 namespace {
 
-using Command = void (*)(GameState&, WindowServices&);
-
 // A route as one letter per press (U, D, L, R); spaces only group the presses.
-std::vector<Command> Presses(std::string_view route)
+std::vector<MoveCommand> Presses(std::string_view route)
 {
-    std::vector<Command> presses;
+    std::vector<MoveCommand> presses;
     for (char letter : route) {
         switch (letter) {
         case 'U': presses.push_back(MoveUp); break;
@@ -52,8 +50,8 @@ void PrintTo(const GameCase& value, std::ostream* out) { *out << value.name; }
 // Plays the game press by press; returns the number of the press that ended the program, or 0.
 int Play(const GameCase& game, GameState& state, FakeWindow& window)
 {
-    std::vector<Command> presses(static_cast<std::size_t>(game.refusedFirst), MoveUp);
-    const std::vector<Command> route = Presses(game.route);
+    std::vector<MoveCommand> presses(static_cast<std::size_t>(game.refusedFirst), MoveUp);
+    const std::vector<MoveCommand> route = Presses(game.route);
     presses.insert(presses.end(), route.begin(), route.end());
     for (std::size_t press = 0; press < presses.size(); ++press) {
         try {
