@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on an accessibility bus of its own, as a desktop with a screen reader provides
-# one. Meant to run under xvfb-run and dbus-run-session; usage:
+# one. Meant to run in an X server of its own (tests/in_x_server.sh) under dbus-run-session; usage:
 #   accessibility_bus.sh AT-SPI-BUS-LAUNCHER COMMAND [ARGUMENT...]
 # Starts the AT-SPI bus launcher, waits until it owns org.a11y.Bus on the session bus, and runs
 # the command with Qt's accessibility switched on for every Qt program it starts.

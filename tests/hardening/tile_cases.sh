@@ -7,7 +7,7 @@
 # the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
 # game go on.
 #
-# Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (under xvfb-run), or tile_cases.sh --list.
+# Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (in an X server, see tests/in_x_server.sh), or tile_cases.sh --list.
 set -euo pipefail
 here=$(dirname "$0")
 

@@ -1,4 +1,4 @@
-# Helpers for the tests that run the real program in an X window (under xvfb-run).
+# Helpers for the tests that run the real program in an X window (in an X server of their own, see in_x_server.sh).
 
 # Makes WORK, a scratch folder that is also the program's home folder, removed on exit along
 # with the program if it still runs.
@@ -27,7 +27,8 @@ wait_for_window() {
         fi
         sleep 0.1
     done
-    echo "no window named '$name' appeared" >&2
+    echo "no window named '$name' appeared; the program said:" >&2
+    cat "$WORK/stderr" >&2 2>/dev/null || true
     return 1
 }
 
