@@ -4,6 +4,7 @@
 #include "QtText.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace plimo {
 
@@ -13,6 +14,15 @@ QString TileFolder()
     return QStringLiteral("c:\\My Documents\\ruviroded\\");
 #else
     return QDir::homePath() + QStringLiteral("/My Documents/ruviroded/");
+#endif
+}
+
+std::filesystem::path TileFolderPath()
+{
+#ifdef Q_OS_WIN
+    return TileFolder().toStdWString();
+#else
+    return QFile::encodeName(TileFolder()).toStdString();
 #endif
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 namespace plimo {
@@ -49,6 +50,11 @@ constexpr std::string_view TileFileName(Tile tile) { return kTileFileNames[stati
 // The folder the tiles are read from, with its closing separator: "c:\My Documents\ruviroded\"
 // on Windows, and "My Documents/ruviroded/" inside the user's home folder elsewhere.
 QString TileFolder();
+
+// The same folder as the system names it, for opening the files in it: on systems without drive
+// letters the bytes of the home folder's name exactly as they are (a name need not be valid
+// UTF-8), so that nothing is lost on the way through a QString.
+std::filesystem::path TileFolderPath();
 
 // TileFolder() followed directly by the tile's file name.
 QString TilePath(Tile tile);
