@@ -6,7 +6,7 @@
 // Usage: plimo-bench-repaint [ROUNDS]. Prints "name value" lines that bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
-#include "display/TileWriter.h"
+#include "tiles/TileWriter.h"
 #include "display/Tiles.h"
 
 #include "rules/GameState.h"
@@ -175,7 +175,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     std::ostringstream report;
-    if (!plimo::WriteMissingTiles(plimo::TileFolder(), report))
+    if (!plimo::WriteMissingTiles(plimo::TileFolderPath(), report, report))
         plimo::Fail(report.str());
     return plimo::Run(rounds);
 }

@@ -238,8 +238,7 @@ void Form1::onTurnsWritten()
 
 void Form1::ShowMessage(std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationTitle), ToQString(text), QMessageBox::Ok, this);
-    box.exec();
+    ShowMessageBox(QMessageBox::NoIcon, ToQString(text), this);
 }
 
 std::string Form1::CounterText() const

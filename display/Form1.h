@@ -20,10 +20,6 @@
 
 namespace plimo {
 
-// Shown in the title bar of every message box; the window has its own title.
-inline constexpr std::string_view kApplicationTitle = "brenvik";
-inline constexpr std::string_view kWindowTitle = "Plimo Maze Test";
-
 // Twips per pixel at 96 dots per inch.
 inline constexpr int kTwipsPerPixel = 15;
 

@@ -2,7 +2,6 @@
 // error through Qt's own frames, or resuming the handler that failed, is never safe.
 #include "Program.h"
 
-#include "Form1.h"
 #include "QtText.h"
 
 #include <QMessageBox>
@@ -46,12 +45,16 @@ void ReportRunTimeError(std::string_view message)
 {
     const QString text = QStringLiteral("Run-time error: ") + ToQString(message);
     std::cerr << "plimo: " << text.toStdString() << std::endl;
-    if (qApp != nullptr) {
-        QMessageBox box(QMessageBox::Critical, ToQString(kApplicationTitle),
-                        text, QMessageBox::Ok);
-        box.exec();
-    }
+    if (qApp != nullptr)
+        ShowMessageBox(QMessageBox::Critical, text);
     EndProgramNow(EXIT_FAILURE);
+}
+
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent)
+{
+    QMessageBox box(icon, ToQString(kApplicationTitle), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 Application::Application(int& argc, char** argv)
@@ -59,6 +62,7 @@ Application::Application(int& argc, char** argv)
 {
     setApplicationName(ToQString(kApplicationTitle));
     setApplicationVersion(QStringLiteral("1.00"));
+    setLayoutDirection(Qt::LeftToRight);
     std::set_terminate(ReportUncaught);
 }
 

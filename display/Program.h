@@ -3,10 +3,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QString>
 
 #include <string_view>
 
 namespace plimo {
+
+// Shown in the title bar of every message box; the window has its own title.
+inline constexpr std::string_view kApplicationTitle = "brenvik";
+inline constexpr std::string_view kWindowTitle = "Plimo Maze Test";
+
+// A modal box with the application title and one OK button, its text shown exactly as it is:
+// never read as rich text, whatever a file or folder name in it holds.
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent = nullptr);
 
 // Ends the process at once with the exit code; no further handler of any window runs.
 [[noreturn]] void EndProgramNow(int exitCode);
@@ -17,7 +27,8 @@ namespace plimo {
 [[noreturn]] void ReportRunTimeError(std::string_view message);
 
 // The game's application object. Every event handler runs inside notify(), which is where an
-// escaping error is caught and reported.
+// escaping error is caught and reported. The game takes no command line of its own, and the
+// window reads left to right whatever Qt's own options (-reverse) or the language say.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -47,14 +47,16 @@ inline constexpr std::array<std::string_view, kTileCount> kTileFileNames = {
 
 constexpr std::string_view TileFileName(Tile tile) { return kTileFileNames[static_cast<std::size_t>(tile)]; }
 
-// The folder the tiles are read from, with its closing separator: "c:\My Documents\ruviroded\"
-// on Windows, and "My Documents/ruviroded/" inside the user's home folder elsewhere.
-QString TileFolder();
-
-// The same folder as the system names it, for opening the files in it: on systems without drive
-// letters the bytes of the home folder's name exactly as they are (a name need not be valid
-// UTF-8), so that nothing is lost on the way through a QString.
+// The folder the tiles are read from, with its closing separator, as the system names it:
+// "c:\My Documents\ruviroded\" on Windows, and "My Documents/ruviroded/" inside the user's home
+// folder elsewhere. The home folder is HOME, or where HOME is unset or empty the user database's
+// entry for the user, with its bytes exactly as they are (a name need not be valid UTF-8). Throws
+// RunTimeError, saying so, when the user has no home folder at all.
 std::filesystem::path TileFolderPath();
+
+// The same folder for people to read (in messages and reports); a name that is not valid UTF-8
+// shows with replacement characters here, so files are opened through TileFolderPath().
+QString TileFolder();
 
 // TileFolder() followed directly by the tile's file name.
 QString TilePath(Tile tile);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
-#include "display/TileWriter.h"
+#include "tiles/TileWriter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +21,7 @@ TileFolderFixture::TileFolderFixture()
 {
     qputenv("HOME", home_.path().toLocal8Bit());
     std::ostringstream report;
-    if (!WriteMissingTiles(TileFolder(), report))
+    if (!WriteMissingTiles(TileFolderPath(), report, report))
         ADD_FAILURE() << report.str();
 }
 

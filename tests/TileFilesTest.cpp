@@ -4,7 +4,7 @@
 
 #include "display/Drawings.h"
 #include "display/TileLoader.h"
-#include "display/TileWriter.h"
+#include "tiles/TileWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,7 +57,7 @@ TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
     const QTemporaryDir scratch;
     const QString folder = scratch.filePath("new/My Documents/ruviroded");
     std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder, report)) << report.str();
+    ASSERT_TRUE(WriteMissingTiles(folder.toStdU16String(), report, report)) << report.str();
 
     for (std::size_t t = 0; t < kTileCount; ++t) {
         const QString name = QString::fromLatin1(kTileFileNames[t].data(), kTileFileNames[t].size());
@@ -101,7 +101,7 @@ TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
     ASSERT_TRUE(QFile::link(folder.filePath("nowhere.bmp"), folder.filePath("Blank.bmp")));
 #endif
     std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder.path(), report)) << report.str();
+    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), report, report)) << report.str();
     EXPECT_EQ(ReadAll(folder.filePath("Character.bmp")), "my own drawing");
     EXPECT_NE(report.str().find("kept    " + QDir::toNativeSeparators(folder.filePath("Character.bmp")).toStdString()),
               std::string::npos);
@@ -113,7 +113,7 @@ TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
 
     // A second run changes nothing and says so.
     std::ostringstream again;
-    ASSERT_TRUE(WriteMissingTiles(folder.path(), again));
+    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), again, again));
     EXPECT_EQ(again.str().find("wrote"), std::string::npos) << again.str();
 }
 

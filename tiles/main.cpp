@@ -1,28 +1,100 @@
-// plimo-tiles [FOLDER]: writes the game's 13 tile pictures into FOLDER (by default the game's
-// tile folder), keeping every tile file that is already there.
-#include "display/TileWriter.h"
+// plimo-tiles [--quiet] [FOLDER]: writes the game's 13 tile pictures into FOLDER (by default the
+// game's tile folder), keeping every tile file that is already there. Exit code 0 once every tile
+// is there and the report is written, 1 when a tile, the folder or the report can't be written,
+// 2 for a wrong command line.
+#include "tiles/TileWriter.h"
+
 #include "display/Tiles.h"
+#include "rules/RunTimeError.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStringList>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <QStringList>
+#endif
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+void PrintUsage(std::ostream& out)
+{
+    std::string folder;
+    try {
+        folder = plimo::ShownPath(plimo::TileFolderPath());
+    } catch (const plimo::RunTimeError&) {
+        folder = "My Documents/ruviroded/ in your home folder";
+    }
+    out << "usage: plimo-tiles [--quiet] [FOLDER]\n"
+           "Writes the game's tile pictures into FOLDER (default: "
+        << folder
+        << "), keeping any tile file already there.\n"
+           "  --quiet  print nothing when every tile is there; problems still go to standard error\n";
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    // The arguments as the system gave them: Qt's list of arguments is decoded text, which loses
+    // the bytes of a folder name that is not valid UTF-8. On Windows that list is the exact one.
+    std::vector<std::filesystem::path> arguments;
+#ifndef Q_OS_WIN
+    arguments.assign(argv + 1, argv + argc);
+#endif
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments.front().startsWith(QLatin1Char('-')))) {
-        std::cerr << "usage: plimo-tiles [FOLDER]\n"
-                     "Writes the game's tile pictures into FOLDER (default: "
-                  << QDir::toNativeSeparators(plimo::TileFolder()).toStdString()
-                  << "), keeping any tile file already there.\n";
-        return arguments.size() == 1 && (arguments.front() == "--help" || arguments.front() == "-h") ? EXIT_SUCCESS : 2;
+#ifdef Q_OS_WIN
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        arguments.emplace_back(argument.toStdWString());
+#endif
+
+    bool quiet = false;
+    bool optionsEnded = false;
+    std::optional<std::filesystem::path> folder;
+    for (const std::filesystem::path& argument : arguments) {
+        const auto& text = argument.native();
+        const bool isOption = !optionsEnded && !text.empty() && text.front() == '-';
+        if (isOption && (argument == "--help" || argument == "-h")) {
+            PrintUsage(std::cout);
+            std::cout.flush();
+            return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
+        }
+        if (isOption && argument == "--quiet") {
+            quiet = true;
+        } else if (isOption && argument == "--") {
+            optionsEnded = true;
+        } else if (isOption || folder) {
+            PrintUsage(std::cerr);
+            return kUsageExitCode;
+        } else {
+            folder = argument;
+        }
     }
-    const QString folder = arguments.isEmpty() ? plimo::TileFolder() : arguments.front();
-    if (!plimo::WriteMissingTiles(folder, std::cout)) {
+
+    if (!folder) {
+        try {
+            folder = plimo::TileFolderPath();
+        } catch (const plimo::RunTimeError& error) {
+            std::cerr << "plimo-tiles: " << error.what() << "; name the folder to write the tiles into\n";
+            return EXIT_FAILURE;
+        }
+    }
+
+    std::ostream nowhere(nullptr);
+    std::ostream& report = quiet ? nowhere : std::cout;
+    const bool allThere = plimo::WriteMissingTiles(*folder, report, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "plimo-tiles: can't write the report to standard output\n";
+        return EXIT_FAILURE;
+    }
+    if (!allThere) {
         std::cerr << "plimo-tiles: not every tile could be written\n";
         return EXIT_FAILURE;
     }

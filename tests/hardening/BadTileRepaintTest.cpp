@@ -6,7 +6,7 @@
 
 #include "display/Drawings.h"
 #include "display/TileLoader.h"
-#include "display/TileWriter.h"
+#include "tiles/TileWriter.h"
 #include "rules/Moves.h"
 
 #include <QDir>
