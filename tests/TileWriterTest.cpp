@@ -1,0 +1,509 @@
+// plimo-tiles on a bad day, run as the real program: a full disk, two runs at once, a report that
+// can't be written, a home folder that is missing or whose name is not valid UTF-8, and --quiet.
+// The tile folder's name as the game reads it is checked here too. Tests that need a small disk
+// or a user database of their own mount them in a mount namespace of the test's own, which takes
+// root; without it they are skipped.
+#include "TestSupport.h"
+
+#include "rules/Moves.h"
+#include "rules/RunTimeError.h"
+#include "tiles/TileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace plimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Bytes(Tile tile) { return TileFileBytes(tile).toStdString(); }
+
+// What one run of plimo-tiles did, as a failed check shows it.
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Ran& ran)
+{
+    return stream << "plimo-tiles exited with " << ran.exitCode << "\n--- its stdout:\n"
+                  << ran.out << "--- its stderr:\n"
+                  << ran.err;
+}
+
+// How to start plimo-tiles: arguments and environment as bytes (Qt's process class would pass
+// them through UTF-8 text), and optionally as another user.
+struct Launch {
+    std::vector<std::string> arguments = {};
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};  // set, or unset
+    std::string standardOutput = {};  // a file to write to instead of the captured output
+    std::optional<uid_t> user = {};
+    std::string workingFolder = "/";
+};
+
+// One run of plimo-tiles, started at once; finish() waits for it.
+class TilesRun {
+public:
+    explicit TilesRun(const Launch& launch)
+    {
+        std::vector<std::string> arguments{PLIMO_TILES_PATH};
+        arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string entry(*variable);
+            const auto changed = std::find_if(launch.environment.begin(), launch.environment.end(), [&](const auto& change) {
+                return entry.compare(0, change.first.size() + 1, change.first + "=") == 0;
+            });
+            if (changed == launch.environment.end())
+                environment.push_back(entry);
+        }
+        for (const auto& [name, value] : launch.environment) {
+            if (value)
+                environment.push_back(name + "=" + *value);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const int out = launch.standardOutput.empty() ? ::memfd_create("out", MFD_CLOEXEC)
+                                                      : ::open(launch.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
+        out_ = launch.standardOutput.empty() ? out : -1;
+        err_ = ::memfd_create("err", MFD_CLOEXEC);
+        if (out < 0 || err_ < 0) {
+            ADD_FAILURE() << "can't make the output files: " << std::strerror(errno);
+            return;
+        }
+        // Between fork and exec only calls that are safe in a copy of a threaded process.
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err_, STDERR_FILENO);
+            if (launch.user && (::setgroups(0, nullptr) != 0 || ::setgid(*launch.user) != 0 || ::setuid(*launch.user) != 0))
+                ::_exit(126);
+            if (::chdir(launch.workingFolder.c_str()) != 0)
+                ::_exit(126);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        if (!launch.standardOutput.empty())
+            ::close(out);
+    }
+    ~TilesRun()
+    {
+        if (pid_ > 0 && !finished_)
+            finish();
+        for (const int fd : {out_, err_}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    TilesRun(const TilesRun&) = delete;
+    TilesRun& operator=(const TilesRun&) = delete;
+
+    Ran finish()
+    {
+        Ran ran;
+        finished_ = true;
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
+            return ran;
+        ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ran.out = Captured(out_);
+        ran.err = Captured(err_);
+        return ran;
+    }
+
+private:
+    static std::string Captured(int fd)
+    {
+        std::string text;
+        if (fd < 0)
+            return text;
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            at += got;
+        }
+        return text;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    bool finished_ = false;
+};
+
+Ran RunTiles(const Launch& launch) { return TilesRun(launch).finish(); }
+
+// Every name in the folder, hidden ones included.
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        names.insert(entry.path().filename().native());
+    return names;
+}
+
+// Each file in the folder is one of the 13 tiles, whole; returns how many there are.
+std::size_t ExpectOnlyWholeTiles(const fs::path& folder)
+{
+    std::size_t whole = 0;
+    for (const std::string& name : Names(folder)) {
+        const auto tile = std::find(kTileFileNames.begin(), kTileFileNames.end(), name);
+        if (tile == kTileFileNames.end()) {
+            ADD_FAILURE() << "a stray file in the tile folder: " << name;
+            continue;
+        }
+        const std::string bytes = ReadBytes(folder / name);
+        if (bytes == Bytes(static_cast<Tile>(tile - kTileFileNames.begin())))
+            ++whole;
+        else
+            ADD_FAILURE() << name << " is not whole: " << bytes.size() << " bytes";
+    }
+    return whole;
+}
+
+// A scratch folder, named by its bytes.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string name = (fs::temp_directory_path() / "plimo-tiles-test-XXXXXX").native();
+        if (::mkdtemp(name.data()) == nullptr)
+            ADD_FAILURE() << "can't make a scratch folder";
+        path_ = name;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// ---- The folder's name, kept as bytes -------------------------------------------------------
+
+// A name that is not valid UTF-8 (Latin-1 "dé" and a lone continuation byte).
+constexpr const char* kNotUtf8 = "d\xe9j\xa0";
+
+class HomeVariable {
+public:
+    explicit HomeVariable(const std::optional<std::string>& value)
+    {
+        if (const char* old = std::getenv("HOME"))
+            old_ = old;
+        if (value)
+            ::setenv("HOME", value->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+    ~HomeVariable()
+    {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+    HomeVariable(const HomeVariable&) = delete;
+    HomeVariable& operator=(const HomeVariable&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(TileFolderTest, KeepsTheHomeFoldersBytesAsTheyAre)
+{
+    const std::string home = std::string("/home/") + kNotUtf8;
+    const HomeVariable variable(home);
+    EXPECT_EQ(TileFolderPath().native(), home + "/My Documents/ruviroded/");
+}
+
+TEST(TileFolderTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
+{
+    const Scratch scratch;
+    const fs::path home = scratch.path() / kNotUtf8;
+    ASSERT_TRUE(fs::create_directory(home));
+    const Ran ran = RunTiles({.environment = {{"HOME", home.native()}}});
+    ASSERT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(home / "My Documents" / "ruviroded"), kTileCount);
+    EXPECT_EQ(Names(scratch.path()), std::set<std::string>{kNotUtf8}) << "a stray folder";
+    EXPECT_NE(ran.out.find("wrote   " + (home / "My Documents/ruviroded/Blank.bmp").native()), std::string::npos) << ran;
+}
+
+TEST(TileFolderTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
+{
+    const Scratch scratch;
+    const fs::path folder = scratch.path() / kNotUtf8;
+    const Ran ran = RunTiles({.arguments = {folder.native()}});
+    ASSERT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount);
+    EXPECT_EQ(Names(scratch.path()), std::set<std::string>{kNotUtf8}) << "a stray folder";
+}
+
+// ---- A mount namespace of the test's own ----------------------------------------------------
+
+class PrivateMountTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root: it mounts a small disk or a user database of its own";
+        // Only this thread, which starts the programs, moves into the new namespace.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            GTEST_SKIP() << "can't make a mount namespace of its own: " << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        for (auto mount = mounted_.rbegin(); mount != mounted_.rend(); ++mount)
+            ::umount2(mount->c_str(), MNT_DETACH);
+    }
+
+    const Scratch scratch;  // removed after the unmounting
+
+    void mountDisk(const fs::path& at, const char* size)
+    {
+        const std::string options = std::string("size=") + size;
+        ASSERT_EQ(::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
+        mounted_.push_back(at);
+    }
+    void resizeDisk(const fs::path& at, const char* size)
+    {
+        const std::string options = std::string("size=") + size;
+        ASSERT_EQ(::mount("tmpfs", at.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0) << std::strerror(errno);
+    }
+    // The user database as it is, except that the user's home folder is `home`.
+    void replaceUserDatabase(uid_t user, const fs::path& home)
+    {
+        std::istringstream lines(ReadBytes("/etc/passwd"));
+        std::string passwd;
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields(1);
+            for (const char c : line) {
+                if (c == ':')
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
+            }
+            if (fields.size() >= 6 && fields[2] == std::to_string(user)) {
+                fields[5] = home.native();
+                line.clear();
+                for (std::size_t i = 0; i < fields.size(); ++i)
+                    line += (i ? ":" : "") + fields[i];
+            }
+            passwd += line + '\n';
+        }
+        const fs::path replacement = scratch.path() / "passwd";
+        std::ofstream(replacement) << passwd;
+        ASSERT_EQ(::mount(replacement.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+        mounted_.emplace_back("/etc/passwd");
+    }
+
+private:
+    std::vector<fs::path> mounted_;
+};
+
+using FullDiskTest = PrivateMountTest;
+
+TEST_F(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
+{
+    const fs::path disk = scratch.path() / "disk";
+    ASSERT_TRUE(fs::create_directory(disk));
+    mountDisk(disk, "16k");  // room for four tiles
+    const fs::path folder = disk / "tiles";
+
+    const Ran full = RunTiles({.arguments = {folder.native()}});
+    EXPECT_NE(full.exitCode, 0) << full;
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full;
+    const std::size_t written = ExpectOnlyWholeTiles(folder);
+    EXPECT_LT(written, kTileCount) << "the disk never filled";
+
+    resizeDisk(disk, "1m");
+    const Ran again = RunTiles({.arguments = {folder.native()}});
+    EXPECT_EQ(again.exitCode, 0) << again;
+    EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount) << again;
+    std::size_t wrote = 0;
+    for (std::size_t at = again.out.find("wrote   "); at != std::string::npos; at = again.out.find("wrote   ", at + 1))
+        ++wrote;
+    EXPECT_EQ(wrote, kTileCount - written) << again;
+}
+
+// Where HOME is unset or empty, the home folder in the user database.
+struct MissingHomeCase {
+    const char* name;
+    std::optional<std::string> home;
+};
+
+void PrintTo(const MissingHomeCase& value, std::ostream* out) { *out << value.name; }
+
+const MissingHomeCase kMissingHomeCases[] = {
+    {"Unset", std::nullopt},
+    {"Empty", ""},
+};
+
+class MissingHomeTest : public PrivateMountTest, public ::testing::WithParamInterface<MissingHomeCase> {};
+
+TEST_P(MissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
+{
+    const fs::path home = scratch.path() / "home";
+    ASSERT_TRUE(fs::create_directory(home));
+    replaceUserDatabase(::getuid(), home);
+    ASSERT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root already";
+
+    const Ran ran = RunTiles({.environment = {{"HOME", GetParam().home}}});
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(home / "My Documents" / "ruviroded"), kTileCount) << ran;
+    EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
+}
+
+TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
+{
+    // A user the user database doesn't know.
+    uid_t stranger = 54321;
+    while (::getpwuid(stranger) != nullptr)
+        ++stranger;
+    fs::permissions(scratch.path(), fs::perms::all);  // writable for the stranger
+
+    const Ran ran = RunTiles({.environment = {{"HOME", GetParam().home}}, .user = stranger,
+                              .workingFolder = scratch.path().native()});
+    EXPECT_EQ(ran.exitCode, 1) << ran;
+    EXPECT_NE(ran.err.find("HOME is not set and the user database has no home folder for user "
+                           + std::to_string(stranger)),
+              std::string::npos)
+        << ran;
+    EXPECT_TRUE(Names(scratch.path()).empty());
+    EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, MissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: it becomes a user that the user database doesn't know";
+    uid_t stranger = 54321;
+    while (::getpwuid(stranger) != nullptr)
+        ++stranger;
+    GameState game;
+    Form1 window(game);
+    EXPECT_EXIT(
+        {
+            const HomeVariable unset(std::nullopt);
+            if (::setgid(stranger) != 0 || ::setuid(stranger) != 0)
+                std::_Exit(3);
+            try {
+                MoveLeft(game, window);
+            } catch (const RunTimeError& error) {
+                std::cerr << "stopped: " << error.what() << std::endl;
+                std::_Exit(4);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(4),
+        "stopped: no tile folder: HOME is not set and the user database has no home folder for user");
+}
+
+// ---- Whole tiles, whatever happens meanwhile ------------------------------------------------
+
+TEST(TileWriterProgramTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
+{
+    const Scratch scratch;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path folder = scratch.path() / std::to_string(trial);
+        TilesRun first({.arguments = {folder.native()}});
+        TilesRun second({.arguments = {folder.native()}});
+        const Ran one = first.finish();
+        const Ran other = second.finish();
+        EXPECT_EQ(one.exitCode, 0) << one;
+        EXPECT_EQ(other.exitCode, 0) << other;
+        EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
+{
+    const Scratch scratch;
+    const Ran ran = RunTiles({.arguments = {(scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});
+    EXPECT_EQ(ran.exitCode, 1) << ran;
+    EXPECT_NE(ran.err.find("can't write the report to standard output"), std::string::npos) << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount);
+}
+
+TEST(TileWriterProgramTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
+{
+    const Scratch scratch;
+    const Ran ran = RunTiles({.arguments = {"--quiet", (scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ran.err, "") << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount);
+
+    const Ran kept = RunTiles({.arguments = {"--quiet", (scratch.path() / "tiles").native()}});
+    EXPECT_EQ(kept.exitCode, 0) << kept;
+    EXPECT_EQ(kept.out + kept.err, "") << kept;
+
+    std::ofstream(scratch.path() / "blocker") << "a file where the folder should be";
+    const Ran blocked = RunTiles({.arguments = {"--quiet", (scratch.path() / "blocker" / "tiles").native()}});
+    EXPECT_EQ(blocked.exitCode, 1) << blocked;
+    EXPECT_EQ(blocked.out, "") << blocked;
+    EXPECT_NE(blocked.err.find((scratch.path() / "blocker" / "tiles").native()), std::string::npos) << blocked;
+
+    const Ran help = RunTiles({.arguments = {"--help"}});
+    EXPECT_EQ(help.exitCode, 0) << help;
+    EXPECT_NE(help.out.find("usage: plimo-tiles [--quiet] [FOLDER]"), std::string::npos) << help;
+    const Ran wrong = RunTiles({.arguments = {"--loud"}});
+    EXPECT_EQ(wrong.exitCode, 2) << wrong;
+    EXPECT_NE(wrong.err.find("usage: plimo-tiles [--quiet] [FOLDER]"), std::string::npos) << wrong;
+}
+
+}  // namespace
+}  // namespace plimo
