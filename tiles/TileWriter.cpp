@@ -164,11 +164,15 @@ public:
         if (::close(file) != 0)
             return discard(errno);
 
+        int error = EINVAL;
+#ifdef RENAME_NOREPLACE
         if (::renameat2(fd_, temporary.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0)
             return {Outcome::Wrote, {}};
-        int error = errno;
+        error = errno;
+#endif
         if (error == EINVAL || error == ENOSYS) {
-            // A filesystem without no-replace moves: a hard link is refused when the name is taken.
+            // Without no-replace moves (in the system or the filesystem): a hard link is refused
+            // when the name is taken.
             if (::linkat(fd_, temporary.c_str(), fd_, name.c_str(), 0) == 0) {
                 ::unlinkat(fd_, temporary.c_str(), 0);
                 return {Outcome::Wrote, {}};
