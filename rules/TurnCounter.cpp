@@ -21,7 +21,7 @@ double CounterValue(std::string_view text)
     return value;
 }
 
-std::string CounterText(double value)
+std::string FormatCount(double value)
 {
     // Fixed notation keeps large counts in plain digits ("100000", never "1e+05").
     std::array<char, 400> buffer{};
@@ -41,7 +41,7 @@ void AdvanceTurnCounter(WindowServices& window)
     const double next = CounterValue(text) + 1.0;
     if (!std::isfinite(next))
         throw RunTimeError("Overflow");
-    window.SetCounterText(CounterText(next));
+    window.SetCounterText(FormatCount(next));
 }
 
 }  // namespace plimo
