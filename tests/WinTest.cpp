@@ -69,7 +69,7 @@ TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, WinTest, ::testing::ValuesIn(kWinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace plimo

@@ -134,7 +134,7 @@ TEST_P(CounterAnnouncementTest, EveryWriteIsAnnouncedOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(kCounterWrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
 {

@@ -60,12 +60,12 @@ protected:
 };
 
 struct SpokenButton {
-    const char* control;
+    const char* name;  // the control's
     const char* caption;
     const char* spokenName;
 };
 
-void PrintTo(const SpokenButton& button, std::ostream* out) { *out << button.control; }
+void PrintTo(const SpokenButton& button, std::ostream* out) { *out << button.name; }
 
 const SpokenButton kSpokenButtons[] = {
     {"UP", "^", "Move up"},
@@ -79,7 +79,7 @@ class SpokenButtonTest : public AccessibleWindowTest, public ::testing::WithPara
 
 TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
 {
-    QPushButton* pushButton = button(GetParam().control);
+    QPushButton* pushButton = button(GetParam().name);
     ASSERT_NE(pushButton, nullptr);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushButton);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
@@ -90,7 +90,7 @@ TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons),
-                         [](const auto& info) { return std::string(info.param.control); });
+                         test::CaseName());
 
 TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
 {

@@ -1,5 +1,7 @@
 // The Windows icon file: its directory and bitmaps read back field by field and pixel by pixel
 // against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file.
+#include "RulesTestSupport.h"
+
 #include "display/Drawings.h"
 #include "display/IconFile.h"
 
@@ -113,7 +115,7 @@ TEST_P(IconFileImageTest, QtsIconReaderSeesTheDrawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIconImages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(IconFileTest, TheBuildWritesTheIconFileOfTheDrawing)
 {

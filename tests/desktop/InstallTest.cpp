@@ -1,6 +1,8 @@
 // The installation, into a prefix of the test's own: the two programs, the desktop entry and the
 // icon in the hicolor theme, each where a desktop looks for it, the entry valid and pointing at
 // what was installed, the icons the drawing's pixels, and the installed programs working.
+#include "RulesTestSupport.h"
+
 #include "display/Drawings.h"
 
 #include <QDir>
@@ -77,7 +79,7 @@ TEST_P(InstalledFileTest, LiesWhereTheDesktopLooks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 struct IconSize {
     int pixels;

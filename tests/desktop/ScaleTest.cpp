@@ -98,7 +98,7 @@ TEST_P(ScaledPictureTest, EveryDevicePixelShowsAPicturePixelUnderIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, ScaledPictureTest, ::testing::ValuesIn(PictureControlNames()),
-                         [](const auto& info) { return info.param; });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace plimo
