@@ -100,8 +100,7 @@ TEST_P(DirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"13"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases), test::CaseName());
 
 // No legal position puts the character on an edge at a blocked offset for the arrow that points at
 // that edge (the block would have to stand off the board), so the order of the two refusals
@@ -163,8 +162,7 @@ TEST_P(FromStartTest, FirstPress)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases), test::CaseName());
 
 TEST(TurnCounting, EveryRefusedPressCountsAsATurn)
 {

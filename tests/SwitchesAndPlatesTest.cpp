@@ -109,8 +109,7 @@ TEST_P(CornerSwitchTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
     EXPECT_TRUE(window.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases), test::CaseName());
 
 // Next to a corner a cell is a block cell only while the block stands at that corner's bound, so
 // a press the block refuses never shifts it, wherever the character stands.
@@ -168,8 +167,7 @@ TEST_P(PlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
         EXPECT_EQ(state.*each.latch, each.latch == plate.latch ? kTrue : kFalse) << NameOf(each.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases), test::CaseName());
 
 // A position together with the plates latched so far, in the order they latched (indices into
 // kPlates).

@@ -222,8 +222,7 @@ TEST_P(TileBytesTest, LoaderAcceptsWholePicturesOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TileBytesTest, ::testing::ValuesIn(kTileBytesCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, TileBytesTest, ::testing::ValuesIn(kTileBytesCases), test::CaseName());
 
 TEST(TileLoaderTest, RefusesWhatIsNoRegularFileAtOnce)
 {

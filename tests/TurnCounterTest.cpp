@@ -16,6 +16,7 @@
 namespace plimo {
 namespace {
 
+// A fresh game and its fake window, the counter at "TURNS".
 class TurnCounterTest : public testing::Test {
 protected:
     TurnCounterTest() { ResetGameState(state); }
@@ -52,13 +53,10 @@ const NextCase kNextCases[] = {
     {"TenToTheFifteenth", "1000000000000000", "1000000000000001"},
 };
 
-class CounterNextTest : public testing::TestWithParam<NextCase> {};
+class CounterNextTest : public TurnCounterTest, public testing::WithParamInterface<NextCase> {};
 
 TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
 {
-    GameState state;
-    ResetGameState(state);
-    FakeWindow window(state);
     window.counterText = GetParam().before;
 
     AdvanceTurnCounter(window);
@@ -66,8 +64,7 @@ TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{std::string(GetParam().after)});
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterNextTest, testing::ValuesIn(kNextCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterNextTest, testing::ValuesIn(kNextCases), test::CaseName());
 
 TEST(TurnCounter, LargeCountsStayPlainDigits)
 {
@@ -90,13 +87,10 @@ const BadTextCase kBadTextCases[] = {
     {"TrailingSpace", "TURNS "},
 };
 
-class CounterBadTextTest : public testing::TestWithParam<BadTextCase> {};
+class CounterBadTextTest : public TurnCounterTest, public testing::WithParamInterface<BadTextCase> {};
 
 TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
 {
-    GameState state;
-    ResetGameState(state);
-    FakeWindow window(state);
     window.counterText = GetParam().text;
 
     EXPECT_THROW(AdvanceTurnCounter(window), RunTimeError);
@@ -105,8 +99,7 @@ TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
     EXPECT_EQ(window.counterText, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterBadTextTest, testing::ValuesIn(kBadTextCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterBadTextTest, testing::ValuesIn(kBadTextCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

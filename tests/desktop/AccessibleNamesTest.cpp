@@ -88,8 +88,7 @@ TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons), test::CaseName());
 
 TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
 {

@@ -114,8 +114,7 @@ TEST_P(IconFileImageTest, QtsIconReaderSeesTheDrawing)
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), drawing.convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIconImages),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIconImages), test::CaseName());
 
 TEST(IconFileTest, TheBuildWritesTheIconFileOfTheDrawing)
 {

@@ -78,8 +78,7 @@ TEST_P(InstalledFileTest, LiesWhereTheDesktopLooks)
     EXPECT_EQ(file.isExecutable(), GetParam().program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles), test::CaseName());
 
 struct IconSize {
     int pixels;
