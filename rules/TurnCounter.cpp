@@ -23,8 +23,8 @@ double CounterValue(std::string_view text)
 
 std::string FormatCount(double value)
 {
+    std::array<char, 400> buffer{};  // room for any whole number a double holds: at most 309 digits
     // Fixed notation keeps large counts in plain digits ("100000", never "1e+05").
-    std::array<char, 400> buffer{};
     const auto [stop, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     if (error != std::errc{})
         throw RunTimeError("Overflow");
