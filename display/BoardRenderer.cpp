@@ -22,13 +22,14 @@ constexpr Tile SwitchTile(Offset shift)
     return shift.dy > 0 ? Tile::ButtonU : Tile::ButtonD;
 }
 
-constexpr const CornerSwitch* SwitchAt(Cell cell)
+// The shift of the switch on a corner cell.
+constexpr Offset ShiftAt(Cell corner)
 {
-    for (const CornerSwitch& corner : kCornerSwitches) {
-        if (corner.cell == cell)
-            return &corner;
+    for (const CornerSwitch& cornerSwitch : kCornerSwitches) {
+        if (cornerSwitch.cell == corner)
+            return cornerSwitch.shift;
     }
-    return nullptr;
+    return {0, 0};
 }
 
 // The corner switches in paint order, clockwise from the top left.
@@ -48,7 +49,7 @@ consteval bool EveryCellHasOneBaseTile()
 {
     std::array<int, kCellCount> paints{};
     for (Cell cell : kSwitchPaintOrder) {
-        if (SwitchAt(cell) == nullptr)
+        if (!IsCorner(cell))
             return false;
         ++paints[GridIndex(cell)];
     }
@@ -100,7 +101,7 @@ std::vector<CellPaint> RepaintPlan(const GameState& state)
     plan.reserve(kMostPaints);
 
     for (Cell cell : kSwitchPaintOrder)
-        plan.push_back({cell, SwitchTile(SwitchAt(cell)->shift)});
+        plan.push_back({cell, SwitchTile(ShiftAt(cell))});
 
     for (Cell floor : kFloorCells)
         plan.push_back({floor, Tile::Blank});

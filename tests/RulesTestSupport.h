@@ -74,9 +74,10 @@ inline void Place(GameState& state, Cell character, Cell blockCentre)
     state.BlockY = blockCentre.y;
 }
 
-// The nine cells the block's centre may stand on, row by row from the bottom left.
-inline constexpr std::array<Cell, 9> kBlockCentres = [] {
-    std::array<Cell, 9> centres{};
+// The cells the block's centre may stand on, row by row from the bottom left.
+inline constexpr std::size_t kBlockSpan = kBlockHigh - kBlockLow + 1;
+inline constexpr std::array<Cell, kBlockSpan * kBlockSpan> kBlockCentres = [] {
+    std::array<Cell, kBlockSpan * kBlockSpan> centres{};
     std::size_t i = 0;
     for (std::int16_t y = kBlockLow; y <= kBlockHigh; ++y) {
         for (std::int16_t x = kBlockLow; x <= kBlockHigh; ++x)
