@@ -46,10 +46,7 @@ void Load(int position, GameState& state)
     const int latches = position % kLatchSets;
     const Cell centre = kBlockCentres[static_cast<std::size_t>(position / kLatchSets % kCentres)];
     const Cell character = CellAtGridIndex(static_cast<std::size_t>(position / kLatchSets / kCentres));
-    state.CharacterX = character.x;
-    state.CharacterY = character.y;
-    state.BlockX = centre.x;
-    state.BlockY = centre.y;
+    test::Place(state, character, centre);
     for (std::size_t i = 0; i < kPlates.size(); ++i)
         state.*kPlates[i].latch = (latches >> i & 1) != 0 ? kTrue : kFalse;
 }
