@@ -7,53 +7,34 @@
 #include "TileLoader.h"
 
 #include <string_view>
+#include <vector>
 
 namespace plimo {
 namespace {
 
-struct TileDescription {
-    Tile tile;
-    std::string_view text;
-};
-
-// What each tile shows, in words, as a screen reader says it after the cell's name.
-constexpr std::array<TileDescription, kTileCount> kTileDescriptions = {{
-    {Tile::Blank, "floor"},
-    {Tile::ButtonU, "switch, shifts the block up"},
-    {Tile::ButtonR, "switch, shifts the block right"},
-    {Tile::ButtonD, "switch, shifts the block down"},
-    {Tile::ButtonL, "switch, shifts the block left"},
-    {Tile::BButtonRed, "plate, not latched"},
-    {Tile::BButtonGreen, "plate, latched"},
-    {Tile::Character, "character"},
-    {Tile::ShiftingBlockA, "block centre"},
-    {Tile::ShiftingBlockU, "block, up arm"},
-    {Tile::ShiftingBlockD, "block, down arm"},
-    {Tile::ShiftingBlockL, "block, left arm"},
-    {Tile::ShiftingBlockR, "block, right arm"},
-}};
-
-consteval bool InTileOrder()
+// What a corner switch shows: the arrow of its shift.
+constexpr Tile SwitchTile(Offset shift)
 {
-    for (std::size_t i = 0; i < kTileDescriptions.size(); ++i) {
-        if (kTileDescriptions[i].tile != static_cast<Tile>(i) || kTileDescriptions[i].text.empty())
-            return false;
-    }
-    return true;
+    if (shift.dx > 0)
+        return Tile::ButtonR;
+    if (shift.dx < 0)
+        return Tile::ButtonL;
+    return shift.dy > 0 ? Tile::ButtonU : Tile::ButtonD;
 }
-static_assert(InTileOrder(), "one description per tile, in the order of the Tile enumeration");
 
-struct CellTile {
-    Cell cell;
-    Tile tile;
-};
+// The shift of the switch on a corner cell.
+constexpr Offset ShiftAt(Cell corner)
+{
+    for (const CornerSwitch& cornerSwitch : kCornerSwitches) {
+        if (cornerSwitch.cell == corner)
+            return cornerSwitch.shift;
+    }
+    return {0, 0};
+}
 
-// Corner switches, clockwise from the top left.
-constexpr std::array<CellTile, 4> kCornerTiles = {{
-    {CellNamed("UULL"), Tile::ButtonU},
-    {CellNamed("UURR"), Tile::ButtonR},
-    {CellNamed("DDRR"), Tile::ButtonD},
-    {CellNamed("DDLL"), Tile::ButtonL},
+// The corner switches in paint order, clockwise from the top left.
+constexpr std::array<Cell, 4> kSwitchPaintOrder = {{
+    CellNamed("UULL"), CellNamed("UURR"), CellNamed("DDRR"), CellNamed("DDLL"),
 }};
 
 // The floor; the middle row goes LL, L, RR, R, C.
@@ -62,18 +43,29 @@ constexpr std::array<Cell, 13> kFloorCells = {{
     CellNamed("R"), CellNamed("C"), CellNamed("DL"), CellNamed("D"), CellNamed("DR"), CellNamed("DD"),
 }};
 
-struct PlateIndicator {
-    Flag GameState::*latch;
-    std::array<Cell, 2> cells;
-};
-
-// Each plate is shown on the two cells its block arms cover while the centre latches it.
-constexpr std::array<PlateIndicator, 4> kPlateIndicators = {{
-    {&GameState::PlateUL, {CellNamed("UUL"), CellNamed("ULL")}},
-    {&GameState::PlateUR, {CellNamed("UUR"), CellNamed("URR")}},
-    {&GameState::PlateDL, {CellNamed("DDL"), CellNamed("DLL")}},
-    {&GameState::PlateDR, {CellNamed("DDR"), CellNamed("DRR")}},
-}};
+// The base tiles, switches then floor then plate indicators, cover every cell exactly once, and
+// the switches' paint order holds each corner switch once.
+consteval bool EveryCellHasOneBaseTile()
+{
+    std::array<int, kCellCount> paints{};
+    for (Cell cell : kSwitchPaintOrder) {
+        if (!IsCorner(cell))
+            return false;
+        ++paints[GridIndex(cell)];
+    }
+    for (Cell cell : kFloorCells)
+        ++paints[GridIndex(cell)];
+    for (const Plate& plate : kPlates) {
+        for (Cell cell : plate.indicators)
+            ++paints[GridIndex(cell)];
+    }
+    for (int count : paints) {
+        if (count != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryCellHasOneBaseTile(), "the base tiles cover the board once, each corner switch among them");
 
 constexpr Tile PieceTile(BlockPiece piece)
 {
@@ -87,19 +79,12 @@ constexpr Tile PieceTile(BlockPiece piece)
     return Tile::ShiftingBlockA;
 }
 
-bool BlockCentreInBounds(Cell centre)
-{
-    return centre.x >= 2 && centre.x <= 4 && centre.y >= 2 && centre.y <= 4;
-}
-
 }  // namespace
 
 void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
 {
     cell.setPicture(picture);
-    const std::string_view description = kTileDescriptions[static_cast<std::size_t>(tile)].text;
-    const QString name = cell.objectName() + QStringLiteral(": ")
-        + ToQString(description);
+    const QString name = cell.objectName() + QStringLiteral(": ") + ToQString(TileDescription(tile));
     // Qt reports every call as a change of name; a screen reader should hear of real changes only.
     if (cell.accessibleName() != name)
         cell.setAccessibleName(name);
@@ -110,31 +95,47 @@ void PaintCell(PictureBox& cell, Tile tile)
     ShowOnCell(cell, LoadTile(TilePath(tile)), tile);
 }
 
-void RedrawBoard(const GameState& state, const BoardCells& cells)
+std::vector<CellPaint> RepaintPlan(const GameState& state)
 {
-    const auto paint = [&cells](Cell cell, Tile tile) { PaintCell(*cells[GridIndex(cell)], tile); };
+    std::vector<CellPaint> plan;
+    plan.reserve(kMostPaints);
 
-    for (const CellTile& corner : kCornerTiles)
-        paint(corner.cell, corner.tile);
+    for (Cell cell : kSwitchPaintOrder)
+        plan.push_back({cell, SwitchTile(ShiftAt(cell))});
 
     for (Cell floor : kFloorCells)
-        paint(floor, Tile::Blank);
+        plan.push_back({floor, Tile::Blank});
 
-    for (const PlateIndicator& plate : kPlateIndicators) {
+    for (const Plate& plate : kPlates) {
         const Tile tile = state.*plate.latch == kFalse ? Tile::BButtonRed : Tile::BButtonGreen;
-        for (Cell cell : plate.cells)
-            paint(cell, tile);
+        for (Cell cell : plate.indicators)
+            plan.push_back({cell, tile});
     }
 
     if (OnBoard(CharacterCell(state)))
-        paint(CharacterCell(state), Tile::Character);
+        plan.push_back({CharacterCell(state), Tile::Character});
 
     const Cell centre = BlockCentre(state);
-    if (BlockCentreInBounds(centre)) {
+    if (InBlockBounds(centre)) {
         const std::array<Cell, 5> blockCells = BlockCells(centre);
         for (std::size_t i = 0; i < kBlockPieces.size(); ++i)
-            paint(blockCells[i], PieceTile(kBlockPieces[i].piece));
+            plan.push_back({blockCells[i], PieceTile(kBlockPieces[i].piece)});
     }
+    return plan;
+}
+
+std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan)
+{
+    std::array<Tile, kCellCount> shown{};
+    for (const auto& [cell, tile] : plan)
+        shown[GridIndex(cell)] = tile;
+    return shown;
+}
+
+void RedrawBoard(const GameState& state, const BoardCells& cells)
+{
+    for (const auto& [cell, tile] : RepaintPlan(state))
+        PaintCell(*cells[GridIndex(cell)], tile);
 }
 
 }  // namespace plimo

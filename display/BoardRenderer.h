@@ -12,6 +12,8 @@
 #include <QImage>
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 namespace plimo {
 
@@ -27,9 +29,26 @@ void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile);
 // TileError and leaves the cell, picture and name, as it was.
 void PaintCell(PictureBox& cell, Tile tile);
 
-// Paints every cell's base tile (corner switches, floor, plate indicators), then the character,
-// then the five pieces of the block. The first failed paint stops the repaint with TileError:
-// the cells painted before it keep their new pictures, the rest keep what they showed.
+// One paint of a repaint: the tile a cell is given.
+struct CellPaint {
+    Cell cell;
+    Tile tile;
+};
+
+// Base tiles for the 25 cells, the character and the block's five pieces.
+inline constexpr std::size_t kMostPaints = kCellCount + 1 + 5;
+
+// The paints of a repaint in their order, a function of the game state alone: every cell's base
+// tile (corner switches, floor, plate indicators), then the character, then the five pieces of
+// the block. The character and the block are left out where they are off the board.
+std::vector<CellPaint> RepaintPlan(const GameState& state);
+
+// The tile each cell shows once the whole plan is painted, in grid order.
+std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan);
+
+// Paints the state's repaint plan, cell by cell, reading each tile from its file. The first
+// failed paint stops the repaint with TileError: the cells painted before it keep their new
+// pictures, the rest keep what they showed.
 void RedrawBoard(const GameState& state, const BoardCells& cells);
 
 }  // namespace plimo

@@ -91,14 +91,14 @@ constexpr std::array<Control, 39> kControls = {{
 constexpr int kClientWidth = 4080;
 constexpr int kClientHeight = 2640;
 
-// The start position as the cells show it until the first press, top row first.
-constexpr std::array<std::array<Tile, kBoardSize>, kBoardSize> kInitialCellTiles = {{
-    {Tile::ButtonU, Tile::BButtonRed, Tile::Character, Tile::BButtonRed, Tile::ButtonR},
-    {Tile::BButtonRed, Tile::Blank, Tile::ShiftingBlockU, Tile::Blank, Tile::BButtonRed},
-    {Tile::Blank, Tile::ShiftingBlockL, Tile::ShiftingBlockA, Tile::ShiftingBlockR, Tile::Blank},
-    {Tile::BButtonRed, Tile::Blank, Tile::ShiftingBlockD, Tile::Blank, Tile::BButtonRed},
-    {Tile::ButtonL, Tile::BButtonRed, Tile::Blank, Tile::BButtonRed, Tile::ButtonD},
-}};
+// The start position as the cells show it until the first press: what a repaint of the reset
+// game would paint, drawn from the built-in drawings.
+std::array<Tile, kCellCount> StartTiles()
+{
+    GameState start;
+    ResetGameState(start);
+    return ShownTiles(RepaintPlan(start));
+}
 
 QImage FrameDrawing(FramePiece piece)
 {
@@ -164,6 +164,7 @@ void Form1::createControls()
     // floor and eight a plate.
     std::array<QImage, kTileCount> tileDrawings;
     std::array<QImage, 4> frameDrawings;
+    const std::array<Tile, kCellCount> startTiles = StartTiles();
     for (const Control& control : kControls) {
         QWidget* widget = nullptr;
         switch (control.kind) {
@@ -192,8 +193,7 @@ void Form1::createControls()
         }
         case Kind::Cell: {
             const Cell cell = *FindCell(control.name);
-            const Tile tile
-                = kInitialCellTiles[static_cast<std::size_t>(kBoardSize - cell.y)][static_cast<std::size_t>(cell.x - 1)];
+            const Tile tile = startTiles[GridIndex(cell)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];

@@ -1,4 +1,5 @@
-// The 13 tile pictures the board is drawn from, by file name, and the folder they are read from.
+// The 13 tile pictures the board is drawn from: each tile's file name and what it shows, in one
+// table, and the folder the files are read from.
 #pragma once
 
 #include <QString>
@@ -26,26 +27,54 @@ enum class Tile {
     ShiftingBlockR,
 };
 
-inline constexpr std::size_t kTileCount = 13;
-
-// File names in the order of the Tile enumeration; their letter case is part of the name.
-inline constexpr std::array<std::string_view, kTileCount> kTileFileNames = {
-    "Blank.bmp",
-    "ButtonU.bmp",
-    "ButtonR.bmp",
-    "ButtonD.bmp",
-    "ButtonL.bmp",
-    "BButtonRed.bmp",
-    "BButtonGreen.bmp",
-    "Character.bmp",
-    "ShiftingBlockA.bmp",
-    "ShiftingBlockU.bmp",
-    "ShiftingBlockD.bmp",
-    "ShiftingBlockL.bmp",
-    "ShiftingBlockR.bmp",
+struct TileFacts {
+    Tile tile;
+    std::string_view fileName;  // its letter case is part of the name
+    std::string_view shows;     // what the tile shows, in words, as a screen reader says it
 };
 
-constexpr std::string_view TileFileName(Tile tile) { return kTileFileNames[static_cast<std::size_t>(tile)]; }
+// Every tile, in the order of the Tile enumeration.
+inline constexpr std::array kTiles = std::to_array<TileFacts>({
+    {Tile::Blank, "Blank.bmp", "floor"},
+    {Tile::ButtonU, "ButtonU.bmp", "switch, shifts the block up"},
+    {Tile::ButtonR, "ButtonR.bmp", "switch, shifts the block right"},
+    {Tile::ButtonD, "ButtonD.bmp", "switch, shifts the block down"},
+    {Tile::ButtonL, "ButtonL.bmp", "switch, shifts the block left"},
+    {Tile::BButtonRed, "BButtonRed.bmp", "plate, not latched"},
+    {Tile::BButtonGreen, "BButtonGreen.bmp", "plate, latched"},
+    {Tile::Character, "Character.bmp", "character"},
+    {Tile::ShiftingBlockA, "ShiftingBlockA.bmp", "block centre"},
+    {Tile::ShiftingBlockU, "ShiftingBlockU.bmp", "block, up arm"},
+    {Tile::ShiftingBlockD, "ShiftingBlockD.bmp", "block, down arm"},
+    {Tile::ShiftingBlockL, "ShiftingBlockL.bmp", "block, left arm"},
+    {Tile::ShiftingBlockR, "ShiftingBlockR.bmp", "block, right arm"},
+});
+
+inline constexpr std::size_t kTileCount = kTiles.size();
+
+inline constexpr std::string_view kTileFileExtension = ".bmp";
+
+consteval bool InTileOrder()
+{
+    for (std::size_t i = 0; i < kTiles.size(); ++i) {
+        const TileFacts& facts = kTiles[i];
+        if (facts.tile != static_cast<Tile>(i) || facts.shows.empty() || !facts.fileName.ends_with(kTileFileExtension))
+            return false;
+    }
+    return static_cast<std::size_t>(Tile::ShiftingBlockR) + 1 == kTiles.size();
+}
+static_assert(InTileOrder(), "one row per tile, in the order of the Tile enumeration");
+
+constexpr const TileFacts& FactsOf(Tile tile) { return kTiles[static_cast<std::size_t>(tile)]; }
+constexpr std::string_view TileFileName(Tile tile) { return FactsOf(tile).fileName; }
+constexpr std::string_view TileDescription(Tile tile) { return FactsOf(tile).shows; }
+
+// The file name without ".bmp": "BButtonRed".
+constexpr std::string_view TileName(Tile tile)
+{
+    const std::string_view file = TileFileName(tile);
+    return file.substr(0, file.size() - kTileFileExtension.size());
+}
 
 // The folder the tiles are read from, with its closing separator, as the system names it:
 // "c:\My Documents\ruviroded\" on Windows, and "My Documents/ruviroded/" inside the user's home

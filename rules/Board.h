@@ -1,4 +1,5 @@
-// The 5 by 5 board: cell addresses, cell names and the block's footprint.
+// The 5 by 5 board, each of its facts written once: cell addresses and names, the start and goal
+// cells, the block's bounds and footprint, the corner switches and the pressure plates.
 //
 // Every cell is named by its offset from the centre C: a row part ("UU", "U", none, "D", "DD" for
 // Y = 5 down to 1) followed by a column part ("LL", "L", none, "R", "RR" for X = 1 to 5).
@@ -73,32 +74,88 @@ consteval Cell CellNamed(std::string_view name)
     return *cell;
 }
 
-inline constexpr std::array<Cell, 4> kCornerCells = {{{1, 5}, {5, 5}, {1, 1}, {5, 1}}};
+// A step or a shift from one cell to another, in cells: dx to the right, dy upwards.
+struct Offset {
+    std::int16_t dx;
+    std::int16_t dy;
+    friend constexpr bool operator==(Offset, Offset) = default;
+};
+
+constexpr Cell Shifted(Cell cell, Offset offset)
+{
+    return {static_cast<std::int16_t>(cell.x + offset.dx), static_cast<std::int16_t>(cell.y + offset.dy)};
+}
+
+// The start position: the character on UU, the block's centre on C.
+inline constexpr Cell kCharacterStart = CellNamed("UU");
+inline constexpr Cell kBlockStart = CellNamed("C");
+
+// The game is won with the block's centre back on this cell.
+inline constexpr Cell kGoalCell = CellNamed("C");
+
+// The block's centre stays within these bounds on both axes, so the whole plus is on the board
+// and never covers a corner.
+inline constexpr std::int16_t kBlockLow = 2;
+inline constexpr std::int16_t kBlockHigh = 4;
+
+constexpr bool InBlockBounds(Cell centre)
+{
+    return centre.x >= kBlockLow && centre.x <= kBlockHigh && centre.y >= kBlockLow && centre.y <= kBlockHigh;
+}
+
+// The corner switches, in the order the rules test them: standing on one shifts the block's
+// centre one cell toward the switch's side, while the centre is inside its bounds.
+struct CornerSwitch {
+    Cell cell;
+    Offset shift;
+};
+
+inline constexpr std::array<CornerSwitch, 4> kCornerSwitches = {{
+    {CellNamed("UURR"), {+1, 0}},  // right
+    {CellNamed("UULL"), {0, +1}},  // up
+    {CellNamed("DDLL"), {-1, 0}},  // left
+    {CellNamed("DDRR"), {0, -1}},  // down
+}};
 
 constexpr bool IsCorner(Cell cell)
 {
-    for (Cell corner : kCornerCells) {
-        if (corner == cell)
+    for (const CornerSwitch& corner : kCornerSwitches) {
+        if (corner.cell == cell)
             return true;
     }
     return false;
 }
 
+// The pressure plates, in the order the board paints them: where the block's centre latches
+// each, its latch in the game state, and the two cells that show it (the cells its block arms
+// cover while the centre latches it).
+struct Plate {
+    Cell position;
+    Flag GameState::*latch;
+    std::array<Cell, 2> indicators;
+};
+
+inline constexpr std::array<Plate, 4> kPlates = {{
+    {CellNamed("UL"), &GameState::PlateUL, {CellNamed("UUL"), CellNamed("ULL")}},
+    {CellNamed("UR"), &GameState::PlateUR, {CellNamed("UUR"), CellNamed("URR")}},
+    {CellNamed("DL"), &GameState::PlateDL, {CellNamed("DDL"), CellNamed("DLL")}},
+    {CellNamed("DR"), &GameState::PlateDR, {CellNamed("DDR"), CellNamed("DRR")}},
+}};
+
 // The five pieces of the plus-shaped block, in the order in which the board paints them.
 enum class BlockPiece { Centre, Down, Right, Left, Up };
 
-struct PieceOffset {
+struct BlockPart {
     BlockPiece piece;
-    std::int16_t dx;
-    std::int16_t dy;
+    Offset fromCentre;
 };
 
-inline constexpr std::array<PieceOffset, 5> kBlockPieces = {{
-    {BlockPiece::Centre, 0, 0},
-    {BlockPiece::Down, 0, -1},
-    {BlockPiece::Right, +1, 0},
-    {BlockPiece::Left, -1, 0},
-    {BlockPiece::Up, 0, +1},
+inline constexpr std::array<BlockPart, 5> kBlockPieces = {{
+    {BlockPiece::Centre, {0, 0}},
+    {BlockPiece::Down, {0, -1}},
+    {BlockPiece::Right, {+1, 0}},
+    {BlockPiece::Left, {-1, 0}},
+    {BlockPiece::Up, {0, +1}},
 }};
 
 constexpr Cell CharacterCell(const GameState& state) { return {state.CharacterX, state.CharacterY}; }
@@ -109,8 +166,7 @@ constexpr std::array<Cell, 5> BlockCells(Cell centre)
 {
     std::array<Cell, 5> cells{};
     for (std::size_t i = 0; i < kBlockPieces.size(); ++i) {
-        cells[i] = {static_cast<std::int16_t>(centre.x + kBlockPieces[i].dx),
-                    static_cast<std::int16_t>(centre.y + kBlockPieces[i].dy)};
+        cells[i] = Shifted(centre, kBlockPieces[i].fromCentre);
     }
     return cells;
 }
@@ -123,5 +179,21 @@ constexpr bool IsBlockCell(const GameState& state, Cell cell)
     }
     return false;
 }
+
+// Each plate's indicators are two of its block cells, away from the centre.
+consteval bool IndicatorsUnderTheArms()
+{
+    for (const Plate& plate : kPlates) {
+        for (Cell indicator : plate.indicators) {
+            bool covered = false;
+            for (Cell cell : BlockCells(plate.position))
+                covered = covered || (cell == indicator && cell != plate.position);
+            if (!covered)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(IndicatorsUnderTheArms(), "a plate is shown on cells its block arms cover while it latches");
 
 }  // namespace plimo

@@ -1,18 +1,18 @@
 // Start values of a game and the one game of the program.
 #include "GameState.h"
 
+#include "Board.h"
+
 namespace plimo {
 
 void ResetGameState(GameState& state)
 {
-    state.CharacterX = 3;
-    state.CharacterY = 5;
-    state.BlockX = 3;
-    state.BlockY = 3;
-    state.PlateUL = kFalse;
-    state.PlateUR = kFalse;
-    state.PlateDL = kFalse;
-    state.PlateDR = kFalse;
+    state.CharacterX = kCharacterStart.x;
+    state.CharacterY = kCharacterStart.y;
+    state.BlockX = kBlockStart.x;
+    state.BlockY = kBlockStart.y;
+    for (const Plate& plate : kPlates)
+        state.*plate.latch = kFalse;
 }
 
 GameState& Module1::Game()

@@ -3,8 +3,9 @@
 //
 // Coordinates are (X, Y): X the column, 1 at the left to 5 at the right; Y the row, 1 at the
 // bottom to 5 at the top. The move commands keep the character on the board, the block's centre
-// within 2..4 on both axes (so the whole plus is on the board and never covers a corner), the
-// character off every block cell, and every latch true from the press that set it on.
+// within its bounds on both axes (kBlockLow to kBlockHigh in Board.h, so the whole plus is on the
+// board and never covers a corner), the character off every block cell, and every latch true from
+// the press that set it on.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct GameState {
     GameState& operator=(const GameState&) = delete;
 };
 
-// The start position: the character on UU (3, 5), the block on C (3, 3), no plate latched.
+// The start position (kCharacterStart and kBlockStart in Board.h), no plate latched.
 void ResetGameState(GameState& state);
 
 namespace Module1 {

@@ -11,12 +11,6 @@
 namespace plimo {
 namespace {
 
-struct Offset {
-    std::int16_t dx;
-    std::int16_t dy;
-    friend constexpr bool operator==(Offset, Offset) = default;
-};
-
 struct Direction {
     Offset step;                   // one cell in the command's direction
     std::array<Offset, 3> blocked; // character minus block centre, in test order
@@ -62,38 +56,11 @@ void Move(GameState& state, WindowServices& window, const Direction& direction)
     AdvanceTurnCounter(window);
 }
 
-struct CornerSwitch {
-    Cell cell;
-    Offset shift;
-};
-
-// Tested in this order; a switch shifts the centre only while it is inside the bound 2..4.
-constexpr std::array<CornerSwitch, 4> kCornerSwitches = {{
-    {{5, 5}, {+1, 0}},  // UURR: right
-    {{1, 5}, {0, +1}},  // UULL: up
-    {{1, 1}, {-1, 0}},  // DDLL: left
-    {{5, 1}, {0, -1}},  // DDRR: down
-}};
-
-constexpr std::int16_t kBlockLow = 2;
-constexpr std::int16_t kBlockHigh = 4;
-
+// A switch shifts the centre only while it is inside the block's bounds.
 bool InsideBound(std::int16_t coordinate, std::int16_t shift)
 {
     return shift > 0 ? coordinate < kBlockHigh : coordinate > kBlockLow;
 }
-
-struct PlatePosition {
-    Cell centre;
-    Flag GameState::*latch;
-};
-
-constexpr std::array<PlatePosition, 4> kPlatePositions = {{
-    {{2, 2}, &GameState::PlateDL},
-    {{2, 4}, &GameState::PlateUL},
-    {{4, 2}, &GameState::PlateDR},
-    {{4, 4}, &GameState::PlateUR},
-}};
 
 }  // namespace
 
@@ -118,8 +85,8 @@ void ApplyCornerSwitch(GameState& state)
 
 void LatchPlates(GameState& state)
 {
-    for (const PlatePosition& plate : kPlatePositions) {
-        if (BlockCentre(state) == plate.centre) {
+    for (const Plate& plate : kPlates) {
+        if (BlockCentre(state) == plate.position) {
             state.*plate.latch = kTrue;
             return;
         }

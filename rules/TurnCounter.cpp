@@ -21,10 +21,10 @@ double CounterValue(std::string_view text)
     return value;
 }
 
-std::string CounterText(double value)
+std::string FormatCount(double value)
 {
+    std::array<char, 400> buffer{};  // room for any whole number a double holds: at most 309 digits
     // Fixed notation keeps large counts in plain digits ("100000", never "1e+05").
-    std::array<char, 400> buffer{};
     const auto [stop, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     if (error != std::errc{})
         throw RunTimeError("Overflow");
@@ -41,7 +41,7 @@ void AdvanceTurnCounter(WindowServices& window)
     const double next = CounterValue(text) + 1.0;
     if (!std::isfinite(next))
         throw RunTimeError("Overflow");
-    window.SetCounterText(CounterText(next));
+    window.SetCounterText(FormatCount(next));
 }
 
 }  // namespace plimo

@@ -14,8 +14,8 @@ inline constexpr std::string_view kCounterStartText = "TURNS";
 // The counter text read as a number; text that is not a finite number is a run-time error.
 double CounterValue(std::string_view text);
 
-// A whole number as the counter shows it: plain digits, no sign, separator or exponent.
-std::string CounterText(double value);
+// Writes a whole number as the counter shows it: plain digits, no sign, separator or exponent.
+std::string FormatCount(double value);
 
 // "TURNS" becomes "1"; any other text is read as a number, 1.0 is added and the result written
 // back. The write repaints the board and runs the win check.

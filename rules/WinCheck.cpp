@@ -1,14 +1,18 @@
 // Only a latch holding exactly -1 counts; where the character stands does not matter.
 #include "WinCheck.h"
 
+#include "Board.h"
 #include "TurnCounter.h"
 
 namespace plimo {
 
 bool IsSolved(const GameState& state)
 {
-    return state.BlockX == 3 && state.BlockY == 3 && state.PlateDR == kTrue && state.PlateDL == kTrue
-        && state.PlateUR == kTrue && state.PlateUL == kTrue;
+    for (const Plate& plate : kPlates) {
+        if (state.*plate.latch != kTrue)
+            return false;
+    }
+    return BlockCentre(state) == kGoalCell;
 }
 
 void CheckWin(const GameState& state, WindowServices& window)

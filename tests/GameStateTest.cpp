@@ -1,5 +1,7 @@
 // The game state and the board: the start position, cell names and addresses, and the cells the
 // plus-shaped block covers.
+#include "RulesTestSupport.h"
+
 #include "rules/Board.h"
 #include "rules/GameState.h"
 
@@ -21,7 +23,7 @@ std::vector<std::string_view> Names(const std::array<Cell, 5>& cells)
 {
     std::vector<std::string_view> names;
     for (Cell cell : cells)
-        names.push_back(OnBoard(cell) ? CellName(cell) : "off the board");
+        names.push_back(test::NameOf(cell));
     return names;
 }
 
@@ -32,7 +34,8 @@ TEST(GameState, ResetGivesTheStartPosition)
     state.CharacterY = 1;
     state.BlockX = 2;
     state.BlockY = 4;
-    state.PlateUL = state.PlateUR = state.PlateDL = state.PlateDR = kTrue;
+    for (const Plate& plate : kPlates)
+        state.*plate.latch = kTrue;
 
     ResetGameState(state);
 
@@ -40,10 +43,8 @@ TEST(GameState, ResetGivesTheStartPosition)
     EXPECT_EQ(state.CharacterX, 3);
     EXPECT_EQ(state.CharacterY, 5);
     EXPECT_EQ(Names(BlockCells(BlockCentre(state))), (std::vector<std::string_view>{"C", "D", "R", "L", "U"}));
-    EXPECT_EQ(state.PlateUL, kFalse);
-    EXPECT_EQ(state.PlateUR, kFalse);
-    EXPECT_EQ(state.PlateDL, kFalse);
-    EXPECT_EQ(state.PlateDR, kFalse);
+    for (const Plate& plate : kPlates)
+        EXPECT_EQ(state.*plate.latch, kFalse) << CellName(plate.position);
 }
 
 struct NamedCell {
@@ -72,9 +73,8 @@ TEST(Board, EveryNameIsItsRowPartThenItsColumnPart)
     std::set<std::string_view> seen;
     for (std::int16_t y = 1; y <= kBoardSize; ++y) {
         for (std::int16_t x = 1; x <= kBoardSize; ++x) {
-            std::string expected = std::string(rowParts[y]) + std::string(columnParts[x]);
-            if (expected.empty())
-                expected = "C";
+            const std::string parts = std::string(rowParts[y]) + std::string(columnParts[x]);
+            const std::string expected = parts.empty() ? std::string("C") : parts;
             EXPECT_EQ(CellName({x, y}), expected) << "at (" << x << ", " << y << ")";
             seen.insert(CellName({x, y}));
         }
@@ -98,28 +98,26 @@ TEST(Board, GridIndexRunsInReadingOrderAndRoundTrips)
 
 TEST(Board, BlockNeverCoversACornerFromAnyCentre)
 {
-    for (std::int16_t x = 2; x <= 4; ++x) {
-        for (std::int16_t y = 2; y <= 4; ++y) {
-            SCOPED_TRACE("centre (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-            const std::array<Cell, 5> cells = BlockCells({x, y});
-            int covered = 0;
-            for (std::size_t index = 0; index < kCellCount; ++index) {
-                const Cell cell = CellAtGridIndex(index);
-                const int distance = std::abs(cell.x - x) + std::abs(cell.y - y);
-                const bool inPlus = distance <= 1;
-                GameState state;
-                state.BlockX = x;
-                state.BlockY = y;
-                EXPECT_EQ(IsBlockCell(state, cell), inPlus) << CellName(cell);
-                covered += inPlus;
-            }
-            EXPECT_EQ(covered, 5);
-            for (Cell cell : cells) {
-                ASSERT_TRUE(OnBoard(cell));
-                const bool corner = (cell.x == 1 || cell.x == kBoardSize) && (cell.y == 1 || cell.y == kBoardSize);
-                EXPECT_FALSE(corner) << CellName(cell);
-                EXPECT_FALSE(IsCorner(cell)) << CellName(cell);
-            }
+    for (Cell centre : test::kBlockCentres) {
+        SCOPED_TRACE("centre " + std::string(CellName(centre)));
+        const std::array<Cell, 5> cells = BlockCells(centre);
+        int covered = 0;
+        for (std::size_t index = 0; index < kCellCount; ++index) {
+            const Cell cell = CellAtGridIndex(index);
+            const int distance = std::abs(cell.x - centre.x) + std::abs(cell.y - centre.y);
+            const bool inPlus = distance <= 1;
+            GameState state;
+            state.BlockX = centre.x;
+            state.BlockY = centre.y;
+            EXPECT_EQ(IsBlockCell(state, cell), inPlus) << CellName(cell);
+            covered += inPlus;
+        }
+        EXPECT_EQ(covered, 5);
+        for (Cell cell : cells) {
+            ASSERT_TRUE(OnBoard(cell));
+            const bool corner = (cell.x == 1 || cell.x == kBoardSize) && (cell.y == 1 || cell.y == kBoardSize);
+            EXPECT_FALSE(corner) << CellName(cell);
+            EXPECT_FALSE(IsCorner(cell)) << CellName(cell);
         }
     }
 }

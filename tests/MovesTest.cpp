@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -101,8 +100,7 @@ TEST_P(DirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"13"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases),
-                         [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases), test::CaseName());
 
 // No legal position puts the character on an edge at a blocked offset for the arrow that points at
 // that edge (the block would have to stand off the board), so the order of the two refusals
@@ -113,24 +111,17 @@ TEST(EdgeRefusal, EveryLegalPositionOnTheEdgeShowsOnlyTheEdgeMessage)
     for (const Arrow& arrow : kArrows) {
         SCOPED_TRACE(std::string(arrow.name));
         int positions = 0;
-        for (std::size_t index = 0; index < kCellCount; ++index) {
-            const Cell character = CellAtGridIndex(index);
+        test::ForEachLegalPosition([&arrow, &positions](Cell character, Cell centre) {
             if (!arrow.onEdge(character))
-                continue;
-            for (std::int16_t bx = 2; bx <= 4; ++bx) {
-                for (std::int16_t by = 2; by <= 4; ++by) {
-                    GameState state;
-                    Place(state, character, {bx, by});
-                    if (IsBlockCell(state, character))
-                        continue;
-                    FakeWindow window(state);
-                    arrow.command(state, window);
-                    EXPECT_EQ(window.messages, Shown(kEdgeMessage)) << NameOf(character) << ", block on " << NameOf({bx, by});
-                    EXPECT_EQ(NameOf(CharacterCell(state)), NameOf(character));
-                    ++positions;
-                }
-            }
-        }
+                return;
+            GameState state;
+            Place(state, character, centre);
+            FakeWindow window(state);
+            arrow.command(state, window);
+            EXPECT_EQ(window.messages, Shown(kEdgeMessage)) << NameOf(character) << ", block on " << NameOf(centre);
+            EXPECT_EQ(NameOf(CharacterCell(state)), NameOf(character));
+            ++positions;
+        });
         EXPECT_GT(positions, 0);
     }
 }
@@ -165,16 +156,13 @@ TEST_P(FromStartTest, FirstPress)
     EXPECT_EQ(window.messages, Shown(GetParam().message));
     EXPECT_EQ(NameOf(CharacterCell(state)), GetParam().characterAfter);
     EXPECT_EQ(NameOf(BlockCentre(state)), "C");
-    EXPECT_EQ(state.PlateUL, kFalse);
-    EXPECT_EQ(state.PlateUR, kFalse);
-    EXPECT_EQ(state.PlateDL, kFalse);
-    EXPECT_EQ(state.PlateDR, kFalse);
+    for (const Plate& plate : kPlates)
+        EXPECT_EQ(state.*plate.latch, kFalse) << NameOf(plate.position);
     EXPECT_EQ(window.counterText, "1");
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases),
-                         [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases), test::CaseName());
 
 TEST(TurnCounting, EveryRefusedPressCountsAsATurn)
 {

@@ -1,5 +1,6 @@
-// The board renderer on real widgets: what the 25 cells show after presses, which tile files
-// each repaint opens and in what order, and what a tile that fails to load leaves behind.
+// The board renderer: its plan of paints as a function of the game state alone, and on real
+// widgets what the 25 cells show after presses, which tile files each repaint opens and in what
+// order, and what a tile that fails to load leaves behind.
 #include "TestSupport.h"
 
 #include "display/BoardRenderer.h"
@@ -42,11 +43,12 @@ std::string BaseTile(const GameState& state, Cell cell)
     if (name == "UURR") return "ButtonR";
     if (name == "DDRR") return "ButtonD";
     if (name == "DDLL") return "ButtonL";
-    const auto plate = [](Flag latch) { return std::string(latch == kFalse ? "BButtonRed" : "BButtonGreen"); };
-    if (name == "UUL" || name == "ULL") return plate(state.PlateUL);
-    if (name == "UUR" || name == "URR") return plate(state.PlateUR);
-    if (name == "DDL" || name == "DLL") return plate(state.PlateDL);
-    if (name == "DDR" || name == "DRR") return plate(state.PlateDR);
+    for (const Plate& plate : kPlates) {
+        for (Cell indicator : plate.indicators) {
+            if (indicator == cell)
+                return state.*plate.latch == kFalse ? "BButtonRed" : "BButtonGreen";
+        }
+    }
     return "Blank";
 }
 
@@ -67,6 +69,80 @@ std::array<std::string, 25> ExpectedBoard(const GameState& state)
         if (dx == 1 && dy == 0) board[index] = "ShiftingBlockR";
     }
     return board;
+}
+
+// The state's repaint plan as "cell tile" texts, in paint order.
+std::vector<std::string> PlanText(const GameState& state)
+{
+    std::vector<std::string> paints;
+    for (const auto& [cell, tile] : RepaintPlan(state))
+        paints.push_back(std::string(CellName(cell)) + " " + std::string(TileName(tile)));
+    return paints;
+}
+
+std::array<std::string, 25> Names(const std::array<Tile, kCellCount>& tiles)
+{
+    std::array<std::string, 25> names;
+    for (std::size_t index = 0; index < tiles.size(); ++index)
+        names[index] = TileName(tiles[index]);
+    return names;
+}
+
+TEST(RepaintPlan, FromTheStartPaintsTheBaseTilesThenTheCharacterThenTheBlock)
+{
+    GameState state;
+    ResetGameState(state);
+    const std::vector<std::string> expected = {
+        "UULL ButtonU", "UURR ButtonR", "DDRR ButtonD", "DDLL ButtonL",
+        "UU Blank", "UL Blank", "U Blank", "UR Blank", "LL Blank", "L Blank", "RR Blank", "R Blank", "C Blank",
+        "DL Blank", "D Blank", "DR Blank", "DD Blank",
+        "UUL BButtonRed", "ULL BButtonRed", "UUR BButtonRed", "URR BButtonRed",
+        "DDL BButtonRed", "DLL BButtonRed", "DDR BButtonRed", "DRR BButtonRed",
+        "UU Character",
+        "C ShiftingBlockA", "D ShiftingBlockD", "R ShiftingBlockR", "L ShiftingBlockL", "U ShiftingBlockU",
+    };
+    EXPECT_EQ(PlanText(state), expected);
+}
+
+// Every legal position with every set of latches: the plan's last paint of each cell is what the
+// cell must show, and the base tiles come first, one for every cell.
+TEST(RepaintPlan, LeavesTheBoardOfTheStateInEveryPosition)
+{
+    int positions = 0;
+    test::ForEachLegalPosition([&positions](Cell character, Cell centre) {
+        for (int latches = 0; latches < 1 << kPlates.size(); ++latches) {
+            GameState state;
+            test::Place(state, character, centre);
+            for (std::size_t i = 0; i < kPlates.size(); ++i)
+                state.*kPlates[i].latch = (latches >> i & 1) != 0 ? kTrue : kFalse;
+            const std::vector<CellPaint> plan = RepaintPlan(state);
+            ASSERT_EQ(plan.size(), kMostPaints);
+            std::array<int, kCellCount> basePaints{};
+            for (std::size_t i = 0; i < kCellCount; ++i)
+                ++basePaints[GridIndex(plan[i].cell)];
+            std::array<int, kCellCount> once{};
+            once.fill(1);
+            EXPECT_EQ(basePaints, once);
+            ASSERT_EQ(Names(ShownTiles(plan)), ExpectedBoard(state))
+                << "character on " << test::NameOf(character) << ", block on " << test::NameOf(centre) << ", latches " << latches;
+            ++positions;
+        }
+    });
+    EXPECT_GT(positions, 0);
+}
+
+// Outside the rules' bounds the plan paints what is on the board and nothing else.
+TEST(RepaintPlan, LeavesOutTheCharacterOffTheBoardAndTheBlockOutsideItsBounds)
+{
+    GameState state;
+    ResetGameState(state);
+    state.CharacterY = 6;
+    EXPECT_EQ(RepaintPlan(state).size(), kMostPaints - 1);
+    ResetGameState(state);
+    state.BlockX = 1;
+    const std::vector<std::string> plan = PlanText(state);
+    ASSERT_EQ(plan.size(), kMostPaints - 5);
+    EXPECT_EQ(plan.back(), "UU Character");
 }
 
 #ifdef __linux__
@@ -116,20 +192,15 @@ protected:
         return texts;
     }
 
-    void pressAll(std::initializer_list<std::pair<MoveCommand, int>> presses)
+    // The presses of a route, one letter each.
+    void play(std::string_view route)
     {
-        for (const auto& [command, count] : presses) {
-            for (int i = 0; i < count; ++i)
-                press(command);
-        }
+        for (MoveCommand command : test::Commands(route))
+            press(command);
     }
 
     // The route that latches the plates DL, DR, UR and UL in that order, a press short of the win.
-    void playAllButTheLastPressOfTheQuickRoute()
-    {
-        pressAll({{MoveLeft, 2}, {MoveDown, 4}, {MoveRight, 5}, {MoveUp, 5}, {MoveLeft, 4}, {MoveUp, 1}, {MoveDown, 4},
-                  {MoveRight, 3}});
-    }
+    void playAllButTheLastPressOfTheQuickRoute() { play(test::kLeftFirstRoute.substr(0, test::kLeftFirstRoute.size() - 1)); }
 
     test::TileFolderFixture tiles;
     GameState game;
@@ -144,10 +215,9 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
 
 TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)
 {
-    const MoveCommand commands[] = {MoveUp, MoveDown, MoveLeft, MoveRight};
     QRandomGenerator random(20261218);
     for (int step = 0; step < 300; ++step) {
-        press(commands[random.bounded(4)]);
+        press(test::kPresses[random.bounded(static_cast<int>(test::kPresses.size()))].command);
         ASSERT_EQ(test::BoardTiles(window), ExpectedBoard(game)) << "after press " << step + 1;
     }
 }
@@ -156,14 +226,14 @@ TEST_F(RendererTest, LatchedPlatesTurnGreenOnceTheBlockMovesOn)
 {
     // Through UULL (the block goes up) down to DDLL (it goes left): its centre on UL latches
     // PlateUL, and its up and left arms hide that plate's indicators.
-    pressAll({{MoveLeft, 2}, {MoveDown, 4}});
+    play("LLDDDD");
     ASSERT_EQ(game.PlateUL, kTrue);
     std::array<std::string, 25> board = test::BoardTiles(window);
     EXPECT_EQ(board[GridIndex(CellNamed("UUL"))], "ShiftingBlockU");
     EXPECT_EQ(board[GridIndex(CellNamed("ULL"))], "ShiftingBlockL");
 
     // On to DDRR, which moves the block down, off the plate.
-    pressAll({{MoveRight, 4}});
+    play("RRRR");
     board = test::BoardTiles(window);
     EXPECT_EQ(board[GridIndex(CellNamed("UUL"))], "BButtonGreen");
     EXPECT_EQ(board[GridIndex(CellNamed("ULL"))], "BButtonGreen");
@@ -187,9 +257,14 @@ TEST_F(RendererTest, EachRepaintOpensItsThirtyOneTilesInPaintOrder)
     };
     EXPECT_EQ(opens.take(), expected);
 
-    // Nothing is cached: the next repaint opens every file again.
+    // Nothing is cached: the next repaint opens every file again, as its plan has them.
     press(MoveLeft);
-    EXPECT_EQ(opens.take().size(), 31u);
+    const std::vector<std::string> again = opens.take();
+    EXPECT_EQ(again.size(), 31u);
+    std::vector<std::string> planned;
+    for (const CellPaint& paint : RepaintPlan(game))
+        planned.emplace_back(TileFileName(paint.tile));
+    EXPECT_EQ(again, planned);
 }
 
 TEST_F(RendererTest, RedIsNotReadOnceEveryPlateHasLatchedNorGreenBeforeAnyHas)
@@ -200,7 +275,8 @@ TEST_F(RendererTest, RedIsNotReadOnceEveryPlateHasLatchedNorGreenBeforeAnyHas)
     EXPECT_EQ(std::count(names.begin(), names.end(), "BButtonGreen.bmp"), 0);
 
     playAllButTheLastPressOfTheQuickRoute();
-    ASSERT_TRUE(game.PlateUL == kTrue && game.PlateUR == kTrue && game.PlateDL == kTrue && game.PlateDR == kTrue);
+    for (const Plate& plate : kPlates)
+        ASSERT_EQ(game.*plate.latch, kTrue) << test::NameOf(plate.position);
     opens.take();
     press(MoveUp);  // off the route: no win, but a repaint with every plate latched
     names = opens.take();

@@ -1,17 +1,26 @@
-// What the tests of the rules share: a recording stand-in for the game's window, which keeps
+// What every test shares about the game: a recording stand-in for the game's window, which keeps
 // every message shown and every counter write, holds the counter text, and runs the win check
-// after each write as the real window does; and a way to set up a position by cell.
+// after each write as the real window does; positions set up by cell, and every legal one walked;
+// the presses by letter and the two quickest routes; and the names of TEST_P cases.
 #pragma once
 
 #include "rules/Board.h"
 #include "rules/GameState.h"
+#include "rules/Moves.h"
 #include "rules/TurnCounter.h"
 #include "rules/WinCheck.h"
 #include "rules/WindowServices.h"
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace plimo {
@@ -64,6 +73,85 @@ inline void Place(GameState& state, Cell character, Cell blockCentre)
     state.BlockX = blockCentre.x;
     state.BlockY = blockCentre.y;
 }
+
+// The cells the block's centre may stand on, row by row from the bottom left.
+inline constexpr std::size_t kBlockSpan = kBlockHigh - kBlockLow + 1;
+inline constexpr std::array<Cell, kBlockSpan * kBlockSpan> kBlockCentres = [] {
+    std::array<Cell, kBlockSpan * kBlockSpan> centres{};
+    std::size_t i = 0;
+    for (std::int16_t y = kBlockLow; y <= kBlockHigh; ++y) {
+        for (std::int16_t x = kBlockLow; x <= kBlockHigh; ++x)
+            centres[i++] = {x, y};
+    }
+    return centres;
+}();
+
+// Calls visit for every legal place of the character and the block's centre (the character off
+// every block cell), the character's cell in grid order first.
+inline void ForEachLegalPosition(const std::function<void(Cell character, Cell centre)>& visit)
+{
+    for (std::size_t index = 0; index < kCellCount; ++index) {
+        const Cell character = CellAtGridIndex(index);
+        for (Cell centre : kBlockCentres) {
+            GameState state;
+            Place(state, character, centre);
+            if (!IsBlockCell(state, character))
+                visit(character, centre);
+        }
+    }
+}
+
+// A press as a route spells it, the move command it runs and the window's button that runs it.
+struct Press {
+    char letter;
+    MoveCommand command;
+    const char* button;
+};
+
+inline constexpr std::array<Press, 4> kPresses = {{
+    {'U', MoveUp, "UP"},
+    {'D', MoveDown, "DOWN"},
+    {'L', MoveLeft, "LEFT"},
+    {'R', MoveRight, "RIGHT"},
+}};
+
+inline const Press& PressOf(char letter)
+{
+    for (const Press& press : kPresses) {
+        if (press.letter == letter)
+            return press;
+    }
+    throw std::invalid_argument(std::string("no press is spelled ") + letter);
+}
+
+// The two quickest routes, one letter per press. Both pass the four corners in a ring, shifting
+// the block onto each plate in turn and back to C:
+//   left first:  LL DDDD RRRRR UUUUU LLLL U DDDD RRRR (latches DL, DR, UR, UL)
+//   right first: RR LLLL DDDD L RRRRR UUUUU LLLL DDDD
+inline constexpr std::string_view kLeftFirstRoute = "LLDDDDRRRRRUUUUULLLLUDDDDRRRR";
+inline constexpr std::string_view kRightFirstRoute = "RRLLLLDDDDLRRRRRUUUUULLLLDDDD";
+
+// The route's presses as move commands.
+inline std::vector<MoveCommand> Commands(std::string_view route)
+{
+    std::vector<MoveCommand> commands;
+    for (char letter : route)
+        commands.push_back(PressOf(letter).command);
+    return commands;
+}
+
+// Names the cases of every TEST_P table: a case's name member, or the case itself where it is
+// a text.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        if constexpr (std::is_convertible_v<const Case&, std::string_view>)
+            return std::string(std::string_view(info.param));
+        else
+            return std::string(info.param.name);
+    }
+};
 
 }  // namespace test
 }  // namespace plimo

@@ -1,6 +1,8 @@
 // A breadth-first search of every position the game can reach from the start, stepping only
 // through the four move commands: the fewest presses that solve the puzzle, and exactly which
 // sequences of that length do.
+#include "RulesTestSupport.h"
+
 #include "rules/Board.h"
 #include "rules/GameState.h"
 #include "rules/Moves.h"
@@ -30,48 +32,41 @@ public:
     [[noreturn]] void EndProgram() override { throw std::logic_error("the search never ends the program"); }
 };
 
-struct Press {
-    char letter;
-    MoveCommand command;
-};
+using test::kBlockCentres;
+using test::kPresses;
 
-constexpr std::array<Press, 4> kPresses = {{{'U', MoveUp}, {'D', MoveDown}, {'L', MoveLeft}, {'R', MoveRight}}};
-
-// A position as one number: character cell, block centre and the four latches.
-constexpr int kBlockCentres = 9;
-constexpr int kLatchSets = 16;
-constexpr int kPositions = static_cast<int>(kCellCount) * kBlockCentres * kLatchSets;
-constexpr std::array<Flag GameState::*, 4> kLatches = {&GameState::PlateUL, &GameState::PlateUR, &GameState::PlateDL,
-                                                       &GameState::PlateDR};
+// A position as one number: character cell, block centre (its place in kBlockCentres) and the
+// four latches.
+constexpr int kCentres = static_cast<int>(kBlockCentres.size());
+constexpr int kLatchSets = 1 << kPlates.size();
+constexpr int kPositions = static_cast<int>(kCellCount) * kCentres * kLatchSets;
 
 void Load(int position, GameState& state)
 {
     const int latches = position % kLatchSets;
-    const int centre = position / kLatchSets % kBlockCentres;
-    const Cell character = CellAtGridIndex(static_cast<std::size_t>(position / kLatchSets / kBlockCentres));
-    state.CharacterX = character.x;
-    state.CharacterY = character.y;
-    state.BlockX = static_cast<std::int16_t>(2 + centre % 3);
-    state.BlockY = static_cast<std::int16_t>(2 + centre / 3);
-    for (std::size_t i = 0; i < kLatches.size(); ++i)
-        state.*kLatches[i] = (latches >> i & 1) != 0 ? kTrue : kFalse;
+    const Cell centre = kBlockCentres[static_cast<std::size_t>(position / kLatchSets % kCentres)];
+    const Cell character = CellAtGridIndex(static_cast<std::size_t>(position / kLatchSets / kCentres));
+    test::Place(state, character, centre);
+    for (std::size_t i = 0; i < kPlates.size(); ++i)
+        state.*kPlates[i].latch = (latches >> i & 1) != 0 ? kTrue : kFalse;
 }
 
 // -1 for a position outside what the rules allow.
 int Save(const GameState& state)
 {
-    const bool blockInside = state.BlockX >= 2 && state.BlockX <= 4 && state.BlockY >= 2 && state.BlockY <= 4;
-    if (!OnBoard(CharacterCell(state)) || !blockInside || IsBlockCell(state, CharacterCell(state)))
+    if (!OnBoard(CharacterCell(state)) || !InBlockBounds(BlockCentre(state)) || IsBlockCell(state, CharacterCell(state)))
         return -1;
     int latches = 0;
-    for (std::size_t i = 0; i < kLatches.size(); ++i) {
-        if (state.*kLatches[i] == kTrue)
+    for (std::size_t i = 0; i < kPlates.size(); ++i) {
+        if (state.*kPlates[i].latch == kTrue)
             latches |= 1 << i;
-        else if (state.*kLatches[i] != kFalse)
+        else if (state.*kPlates[i].latch != kFalse)
             return -1;
     }
-    const int centre = (state.BlockY - 2) * 3 + (state.BlockX - 2);
-    return (static_cast<int>(GridIndex(CharacterCell(state))) * kBlockCentres + centre) * kLatchSets + latches;
+    int centre = 0;
+    while (kBlockCentres[static_cast<std::size_t>(centre)] != BlockCentre(state))
+        ++centre;
+    return (static_cast<int>(GridIndex(CharacterCell(state))) * kCentres + centre) * kLatchSets + latches;
 }
 
 struct Search {
@@ -186,8 +181,8 @@ struct Route {
 };
 
 const Route kRoutes[] = {
-    {"LLDDDDRRRRRUUUUULLLLUDDDDRRRR", {{{11, 'D'}, {16, 'R'}, {21, 'L'}}}},
-    {"RRLLLLDDDDLRRRRRUUUUULLLLDDDD", {{{11, 'D'}, {16, 'D'}, {21, 'R'}}}},
+    {test::kLeftFirstRoute, {{{11, 'D'}, {16, 'R'}, {21, 'L'}}}},
+    {test::kRightFirstRoute, {{{11, 'D'}, {16, 'D'}, {21, 'R'}}}},
 };
 
 std::set<std::string> ExpectedQuickestSequences()

@@ -27,16 +27,14 @@ using test::At;
 using test::NameOf;
 using test::Place;
 
-constexpr std::array<MoveCommand, 4> kCommands = {MoveUp, MoveDown, MoveLeft, MoveRight};
-
-Cell Shifted(Cell cell, Cell shift, int times)
+Cell ShiftedTimes(Cell cell, Offset shift, int times)
 {
-    return {static_cast<std::int16_t>(cell.x + times * shift.x), static_cast<std::int16_t>(cell.y + times * shift.y)};
+    return Shifted(cell, {static_cast<std::int16_t>(times * shift.dx), static_cast<std::int16_t>(times * shift.dy)});
 }
 
 struct CornerCase {
-    std::string_view corner;
-    Cell shift;                  // one cell in the switch's direction
+    std::string_view name;       // the corner
+    Offset shift;                // one cell in the switch's direction
     std::string_view beside;     // a neighbour of the corner
     MoveCommand arrive;              // from beside onto the corner
     MoveCommand leave;               // from the corner back to beside
@@ -44,7 +42,7 @@ struct CornerCase {
     std::string_view farCentre;  // two shifts away from the switch's bound
 };
 
-void PrintTo(const CornerCase& value, std::ostream* out) { *out << value.corner; }
+void PrintTo(const CornerCase& value, std::ostream* out) { *out << value.name; }
 
 const CornerCase kCornerCases[] = {
     {"UURR", {+1, 0}, "UUR", MoveRight, MoveLeft, {MoveUp, MoveRight}, "DL"},
@@ -68,14 +66,14 @@ TEST_P(CornerSwitchTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
         const MoveCommand otherWall = corner.walls[1 - first];
 
         corner.arrive(state, window);
-        EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
-        EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 1)));
+        EXPECT_EQ(NameOf(CharacterCell(state)), corner.name);
+        EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(ShiftedTimes(far, corner.shift, 1)));
         EXPECT_TRUE(window.messages.empty());
 
         for (MoveCommand wall : {firstWall, firstWall, otherWall}) {
             wall(state, window);
-            EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
-            EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(Shifted(far, corner.shift, 2)));
+            EXPECT_EQ(NameOf(CharacterCell(state)), corner.name);
+            EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(ShiftedTimes(far, corner.shift, 2)));
         }
         EXPECT_EQ(window.messages, std::vector<std::string>(3, std::string(kEdgeMessage)));
         EXPECT_EQ(window.counterText, "4");
@@ -86,7 +84,7 @@ TEST_P(CornerSwitchTest, MovingOffDoesNotShift)
 {
     const CornerCase& corner = GetParam();
     GameState state;
-    Place(state, At(corner.corner), At(corner.farCentre));
+    Place(state, At(corner.name), At(corner.farCentre));
     FakeWindow window(state);
 
     corner.leave(state, window);
@@ -99,45 +97,37 @@ TEST_P(CornerSwitchTest, MovingOffDoesNotShift)
 TEST_P(CornerSwitchTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
 {
     const CornerCase& corner = GetParam();
-    const Cell bound = Shifted(At(corner.farCentre), corner.shift, 2);
+    const Cell bound = ShiftedTimes(At(corner.farCentre), corner.shift, 2);
     GameState state;
     Place(state, At(corner.beside), bound);
     FakeWindow window(state);
 
     corner.arrive(state, window);
 
-    EXPECT_EQ(NameOf(CharacterCell(state)), corner.corner);
+    EXPECT_EQ(NameOf(CharacterCell(state)), corner.name);
     EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(bound));
     EXPECT_TRUE(window.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases),
-                         [](const testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.corner); });
+INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases), test::CaseName());
 
 // Next to a corner a cell is a block cell only while the block stands at that corner's bound, so
 // a press the block refuses never shifts it, wherever the character stands.
 TEST(Switches, BlockRefusedPressNeverShiftsTheBlock)
 {
     int refusedOnCorner = 0;
-    for (std::size_t index = 0; index < kCellCount; ++index) {
-        const Cell character = CellAtGridIndex(index);
-        for (std::int16_t bx = 2; bx <= 4; ++bx) {
-            for (std::int16_t by = 2; by <= 4; ++by) {
-                for (MoveCommand command : kCommands) {
-                    GameState state;
-                    Place(state, character, {bx, by});
-                    if (IsBlockCell(state, character))
-                        continue;
-                    FakeWindow window(state);
-                    command(state, window);
-                    if (window.messages != std::vector<std::string>{std::string(kBlockMessage)})
-                        continue;
-                    EXPECT_EQ(NameOf(BlockCentre(state)), NameOf({bx, by})) << "character on " << NameOf(character);
-                    refusedOnCorner += IsCorner(character);
-                }
-            }
+    test::ForEachLegalPosition([&refusedOnCorner](Cell character, Cell centre) {
+        for (const test::Press& press : test::kPresses) {
+            GameState state;
+            Place(state, character, centre);
+            FakeWindow window(state);
+            press.command(state, window);
+            if (window.messages != std::vector<std::string>{std::string(kBlockMessage)})
+                continue;
+            EXPECT_EQ(NameOf(BlockCentre(state)), NameOf(centre)) << "character on " << NameOf(character);
+            refusedOnCorner += IsCorner(character);
         }
-    }
+    });
     EXPECT_GT(refusedOnCorner, 0) << "some block refusals must happen on a corner switch";
 }
 
@@ -145,14 +135,14 @@ TEST(Switches, BlockRefusedPressNeverShiftsTheBlock)
 // corner or on a wall press there. The plate latches on that very press, so the latch sees the
 // shifted centre.
 struct PlateCase {
-    std::string_view plate;  // the plate position, where the centre ends up
+    std::string_view name;  // the plate position, where the centre ends up
     std::string_view character;
     std::string_view blockCentre;
     MoveCommand command;
     Flag GameState::*latch;
 };
 
-void PrintTo(const PlateCase& value, std::ostream* out) { *out << value.plate; }
+void PrintTo(const PlateCase& value, std::ostream* out) { *out << value.name; }
 
 const PlateCase kPlateCases[] = {
     {"UL", "DDL", "U", MoveLeft, &GameState::PlateUL},     // arrives on DDLL
@@ -160,9 +150,6 @@ const PlateCase kPlateCases[] = {
     {"DL", "DDRR", "L", MoveRight, &GameState::PlateDL},   // wall press on DDRR
     {"DR", "URR", "D", MoveUp, &GameState::PlateDR},       // arrives on UURR
 };
-
-constexpr std::array<Flag GameState::*, 4> kLatches = {&GameState::PlateUL, &GameState::PlateUR, &GameState::PlateDL,
-                                                       &GameState::PlateDR};
 
 class PlateTest : public testing::TestWithParam<PlateCase> {};
 
@@ -175,28 +162,15 @@ TEST_P(PlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
 
     plate.command(state, window);
 
-    EXPECT_EQ(NameOf(BlockCentre(state)), plate.plate);
-    for (Flag GameState::*latch : kLatches)
-        EXPECT_EQ(state.*latch, latch == plate.latch ? kTrue : kFalse);
+    EXPECT_EQ(NameOf(BlockCentre(state)), plate.name);
+    for (const Plate& each : kPlates)
+        EXPECT_EQ(state.*each.latch, each.latch == plate.latch ? kTrue : kFalse) << NameOf(each.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases),
-                         [](const testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.plate); });
-
-struct PlatePosition {
-    std::string_view cell;
-    Flag GameState::*latch;
-};
-
-constexpr std::array<PlatePosition, 4> kPlatePositions = {{
-    {"DL", &GameState::PlateDL},
-    {"UL", &GameState::PlateUL},
-    {"DR", &GameState::PlateDR},
-    {"UR", &GameState::PlateUR},
-}};
+INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases), test::CaseName());
 
 // A position together with the plates latched so far, in the order they latched (indices into
-// kPlatePositions).
+// kPlates).
 struct Visit {
     Cell character;
     Cell centre;
@@ -212,44 +186,41 @@ struct Visit {
 TEST(Plates, LatchOnThePressStayLatchedAndCanBeLatchedInAnyOrder)
 {
     std::set<decltype(Visit{}.Key())> seen;
-    std::deque<Visit> queue{{CellNamed("UU"), CellNamed("C"), ""}};
+    std::deque<Visit> queue{{kCharacterStart, kBlockStart, ""}};
     seen.insert(queue.front().Key());
     std::set<std::string> fullOrders;
-    std::array<Cell, 4> plateCells{};
-    for (std::size_t i = 0; i < kPlatePositions.size(); ++i)
-        plateCells[i] = At(kPlatePositions[i].cell);
     while (!queue.empty()) {
         const Visit from = queue.front();
         queue.pop_front();
         const auto load = [&from](GameState& state) {
             Place(state, from.character, from.centre);
             for (char plate : from.latchOrder)
-                state.*kPlatePositions[static_cast<std::size_t>(plate)].latch = kTrue;
+                state.*kPlates[static_cast<std::size_t>(plate)].latch = kTrue;
         };
         GameState state;
         load(state);
         if (IsSolved(state))
             continue;
-        for (MoveCommand command : kCommands) {
+        for (const test::Press& press : test::kPresses) {
             load(state);
             FakeWindow window(state);
             window.afterCounterWrite = nullptr;
 
-            command(state, window);
+            press.command(state, window);
 
             Visit to{CharacterCell(state), BlockCentre(state), from.latchOrder};
-            for (std::size_t i = 0; i < kPlatePositions.size(); ++i) {
-                if (to.centre == plateCells[i] && to.latchOrder.find(static_cast<char>(i)) == std::string::npos)
+            for (std::size_t i = 0; i < kPlates.size(); ++i) {
+                if (to.centre == kPlates[i].position && to.latchOrder.find(static_cast<char>(i)) == std::string::npos)
                     to.latchOrder.push_back(static_cast<char>(i));
             }
-            for (std::size_t i = 0; i < kPlatePositions.size(); ++i) {
+            for (std::size_t i = 0; i < kPlates.size(); ++i) {
                 const bool latched = to.latchOrder.find(static_cast<char>(i)) != std::string::npos;
-                if (state.*kPlatePositions[i].latch != (latched ? kTrue : kFalse))
-                    FAIL() << "latch of " << kPlatePositions[i].cell << " is " << state.*kPlatePositions[i].latch
+                if (state.*kPlates[i].latch != (latched ? kTrue : kFalse))
+                    FAIL() << "latch of " << NameOf(kPlates[i].position) << " is " << state.*kPlates[i].latch
                            << " after a press from " << NameOf(from.character) << " with the block on "
                            << NameOf(from.centre);
             }
-            if (to.latchOrder.size() == kPlatePositions.size())
+            if (to.latchOrder.size() == kPlates.size())
                 fullOrders.insert(to.latchOrder);
             if (seen.insert(to.Key()).second)
                 queue.push_back(to);

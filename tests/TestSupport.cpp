@@ -1,3 +1,6 @@
+// The display tests' helpers: the tile folder is written by the game's own tile writer, boxes
+// are answered from a timer that runs inside their event loops, and cells are read back by
+// comparing their pictures with the game's drawings.
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
@@ -66,20 +69,32 @@ std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer an
     return shown;
 }
 
-std::array<std::string, 25> BoardTiles(const Form1& window)
+KnownPictures TileDrawings(const std::string& prefix)
+{
+    KnownPictures drawings;
+    for (const TileFacts& facts : kTiles)
+        drawings.emplace_back(DrawTile(facts.tile).convertToFormat(QImage::Format_RGB888), prefix + std::string(TileName(facts.tile)));
+    return drawings;
+}
+
+namespace {
+
+std::string LabelOf(const QImage& shown, const KnownPictures& known)
+{
+    for (const auto& [picture, label] : known) {
+        if (picture.convertToFormat(QImage::Format_RGB888) == shown)
+            return label;
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::array<std::string, 25> BoardTiles(const Form1& window, const KnownPictures& known)
 {
     std::array<std::string, 25> tiles;
-    for (std::size_t index = 0; index < tiles.size(); ++index) {
-        const QImage shown = window.cells()[index]->picture().convertToFormat(QImage::Format_RGB888);
-        tiles[index] = "?";
-        for (std::size_t t = 0; t < kTileCount; ++t) {
-            if (DrawTile(static_cast<Tile>(t)).convertToFormat(QImage::Format_RGB888) == shown) {
-                const std::string_view name = kTileFileNames[t];
-                tiles[index] = std::string(name.substr(0, name.size() - 4));
-                break;
-            }
-        }
-    }
+    for (std::size_t index = 0; index < tiles.size(); ++index)
+        tiles[index] = LabelOf(window.cells()[index]->picture().convertToFormat(QImage::Format_RGB888), known);
     return tiles;
 }
 

@@ -1,16 +1,21 @@
 // Shared helpers of the display tests: a tile folder of their own, message boxes answered as a
-// player would, and the board read back as tile names.
+// player would, and the board read back as tile names; with everything the tests of the rules
+// share (routes, presses, plates, case names).
 #pragma once
+
+#include "RulesTestSupport.h"
 
 #include "display/Form1.h"
 #include "display/Tiles.h"
 
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plimo::test {
@@ -49,9 +54,15 @@ enum class Answer { Ok, Escape, Close };
 std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer answer = Answer::Ok,
                                   const std::function<void(const ShownBox&)>& onShown = {});
 
-// The tile each cell shows, compared by pixels with the game's drawings ("?" when none matches),
-// top row first.
-std::array<std::string, 25> BoardTiles(const Form1& window);
+// Pictures a cell may show, each with the label that names it.
+using KnownPictures = std::vector<std::pair<QImage, std::string>>;
+
+// The game's 13 drawings, each labelled with its tile's name ("BButtonRed") after the prefix.
+KnownPictures TileDrawings(const std::string& prefix = "");
+
+// The label of the known picture each cell shows, compared pixel for pixel ("?" when none
+// matches), top row first.
+std::array<std::string, 25> BoardTiles(const Form1& window, const KnownPictures& known = TileDrawings());
 
 // A 5 by 5 grid of tile names, top row first, without ".bmp".
 using TileGrid = std::array<std::array<std::string, 5>, 5>;

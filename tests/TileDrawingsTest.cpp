@@ -1,8 +1,10 @@
 // The built-in drawings against what their descriptions say: the file form, the seven colours,
 // the shapes, the turned tiles, the plus the five block pieces make, the frame and the icon.
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include "display/Drawings.h"
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -29,19 +31,16 @@ constexpr QRgb kBlue = Rgb(0x0000FF);
 constexpr QRgb kOrange = Rgb(0xFF8040);
 constexpr QRgb kBrown = Rgb(0x804000);
 
-constexpr std::array<Tile, kTileCount> kAllTiles = {
-    Tile::Blank,          Tile::ButtonU,        Tile::ButtonR,        Tile::ButtonD,        Tile::ButtonL,
-    Tile::BButtonRed,     Tile::BButtonGreen,   Tile::Character,      Tile::ShiftingBlockA, Tile::ShiftingBlockU,
-    Tile::ShiftingBlockD, Tile::ShiftingBlockL, Tile::ShiftingBlockR,
-};
+constexpr std::array<Tile, kTileCount> kAllTiles = [] {
+    std::array<Tile, kTileCount> tiles{};
+    for (std::size_t i = 0; i < kTiles.size(); ++i)
+        tiles[i] = kTiles[i].tile;
+    return tiles;
+}();
 
-std::string NameOf(Tile tile)
-{
-    const std::string_view file = TileFileName(tile);
-    return std::string(file.substr(0, file.size() - 4));
-}
+std::string NameOf(Tile tile) { return std::string(TileName(tile)); }
 
-std::string TileName(const testing::TestParamInfo<Tile>& info) { return NameOf(info.param); }
+std::string CaseNameOf(const testing::TestParamInfo<Tile>& info) { return NameOf(info.param); }
 
 int Count(const QImage& image, QRgb colour)
 {
@@ -114,7 +113,7 @@ TEST_P(EveryTile, SavesAsThe3126ByteBmpForm)
     EXPECT_EQ(byteAt(42) | byteAt(43) << 8, 3780) << "vertical pixels per metre";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, testing::ValuesIn(kAllTiles), TileName);
+INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, testing::ValuesIn(kAllTiles), CaseNameOf);
 
 // The latched plate is ours to draw and may use a colour of its own.
 class DescribedTile : public testing::TestWithParam<Tile> {};
@@ -134,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, DescribedTile,
                                          Tile::BButtonRed, Tile::Character, Tile::ShiftingBlockA,
                                          Tile::ShiftingBlockU, Tile::ShiftingBlockD, Tile::ShiftingBlockL,
                                          Tile::ShiftingBlockR),
-                         TileName);
+                         CaseNameOf);
 
 TEST(Blank, IsAllWhite)
 {
@@ -334,7 +333,7 @@ TEST(Character, FillsColumns9To22AndRows4To27AndNothingOutside)
 }
 
 struct CharacterSpot {
-    const char* part;
+    const char* name;  // the part of the character
     int row;
     int from;
     int to;
@@ -358,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Character, CharacterPart,
                                          CharacterSpot{"Shirt", 16, 13, 18, kRed},
                                          CharacterSpot{"Trousers", 20, 12, 19, kBlue},
                                          CharacterSpot{"Shoe", 27, 9, 13, kOrange}),
-                         [](const testing::TestParamInfo<CharacterSpot>& info) { return std::string(info.param.part); });
+                         test::CaseName());
 
 // ---- The shifting block ----
 
@@ -472,7 +471,7 @@ TEST(BlockPlus, IsOutlinedInBrown)
 
 // The two rows or columns of pixels on either side of the seam between an arm and the centre.
 struct Seam {
-    const char* arm;
+    const char* name;  // the arm
     QPoint armStart;
     QPoint centreStart;
     QPoint step;
@@ -496,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(BlockPlus, BlockSeam,
                                          Seam{"Down", QPoint(32, 64), QPoint(32, 63), QPoint(1, 0)},
                                          Seam{"Left", QPoint(31, 32), QPoint(32, 32), QPoint(0, 1)},
                                          Seam{"Right", QPoint(64, 32), QPoint(63, 32), QPoint(0, 1)}),
-                         [](const testing::TestParamInfo<Seam>& info) { return std::string(info.param.arm); });
+                         test::CaseName());
 
 // ---- The frame ----
 
@@ -522,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"HorizontalEdge", DrawFrameHorizontalEdge,
                               {std::string(32, 'W'), std::string(32, 'K'), std::string(32, 'K'), std::string(32, 'K'),
                                std::string(32, 'W')}}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // ---- The icon ----
 

@@ -60,7 +60,7 @@ TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
     ASSERT_TRUE(WriteMissingTiles(folder.toStdU16String(), report, report)) << report.str();
 
     for (std::size_t t = 0; t < kTileCount; ++t) {
-        const QString name = QString::fromLatin1(kTileFileNames[t].data(), kTileFileNames[t].size());
+        const QString name = QString::fromLatin1(kTiles[t].fileName.data(), kTiles[t].fileName.size());
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = ReadAll(QDir(folder).filePath(name));
         ASSERT_EQ(bytes.size(), 3126);
@@ -222,8 +222,7 @@ TEST_P(TileBytesTest, LoaderAcceptsWholePicturesOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TileBytesTest, ::testing::ValuesIn(kTileBytesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, TileBytesTest, ::testing::ValuesIn(kTileBytesCases), test::CaseName());
 
 TEST(TileLoaderTest, RefusesWhatIsNoRegularFileAtOnce)
 {

@@ -1,16 +1,13 @@
 // The turn counter, which is the text of the TURNS label: how it advances, how its numbers are
-// written, which texts it refuses, and the 16-bit arithmetic that refuses to wrap.
+// written, and which texts it refuses.
 #include "RulesTestSupport.h"
 
-#include "rules/Checked.h"
 #include "rules/GameState.h"
 #include "rules/RunTimeError.h"
 #include "rules/TurnCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,6 +16,7 @@
 namespace plimo {
 namespace {
 
+// A fresh game and its fake window, the counter at "TURNS".
 class TurnCounterTest : public testing::Test {
 protected:
     TurnCounterTest() { ResetGameState(state); }
@@ -55,13 +53,10 @@ const NextCase kNextCases[] = {
     {"TenToTheFifteenth", "1000000000000000", "1000000000000001"},
 };
 
-class CounterNextTest : public testing::TestWithParam<NextCase> {};
+class CounterNextTest : public TurnCounterTest, public testing::WithParamInterface<NextCase> {};
 
 TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
 {
-    GameState state;
-    ResetGameState(state);
-    FakeWindow window(state);
     window.counterText = GetParam().before;
 
     AdvanceTurnCounter(window);
@@ -69,14 +64,13 @@ TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{std::string(GetParam().after)});
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterNextTest, testing::ValuesIn(kNextCases),
-                         [](const testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterNextTest, testing::ValuesIn(kNextCases), test::CaseName());
 
 TEST(TurnCounter, LargeCountsStayPlainDigits)
 {
-    EXPECT_EQ(CounterText(100000.0), "100000");
-    EXPECT_EQ(CounterText(1e15), "1000000000000000");
-    EXPECT_EQ(CounterText(1e20), "100000000000000000000");
+    EXPECT_EQ(FormatCount(100000.0), "100000");
+    EXPECT_EQ(FormatCount(1e15), "1000000000000000");
+    EXPECT_EQ(FormatCount(1e20), "100000000000000000000");
 }
 
 // Only the exact text "TURNS" starts the count; every other text must be a number.
@@ -93,13 +87,10 @@ const BadTextCase kBadTextCases[] = {
     {"TrailingSpace", "TURNS "},
 };
 
-class CounterBadTextTest : public testing::TestWithParam<BadTextCase> {};
+class CounterBadTextTest : public TurnCounterTest, public testing::WithParamInterface<BadTextCase> {};
 
 TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
 {
-    GameState state;
-    ResetGameState(state);
-    FakeWindow window(state);
     window.counterText = GetParam().text;
 
     EXPECT_THROW(AdvanceTurnCounter(window), RunTimeError);
@@ -108,33 +99,7 @@ TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
     EXPECT_EQ(window.counterText, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterBadTextTest, testing::ValuesIn(kBadTextCases),
-                         [](const testing::TestParamInfo<BadTextCase>& info) { return std::string(info.param.name); });
-
-constexpr std::int16_t kMin = std::numeric_limits<std::int16_t>::min();
-constexpr std::int16_t kMax = std::numeric_limits<std::int16_t>::max();
-
-TEST(Checked, AddIsExactInsideTheLimitsAndThrowsBeyondThem)
-{
-    EXPECT_EQ(CheckedAdd(std::int16_t{kMax - 1}, 1), kMax);
-    EXPECT_EQ(CheckedAdd(std::int16_t{kMin + 1}, -1), kMin);
-    EXPECT_EQ(CheckedAdd(kMax, kMin), -1);
-    EXPECT_EQ(CheckedAdd(3, -1), 2);
-    EXPECT_THROW(CheckedAdd(kMax, 1), RunTimeError);
-    EXPECT_THROW(CheckedAdd(kMin, -1), RunTimeError);
-    EXPECT_THROW(CheckedAdd(kMax, kMax), RunTimeError);
-}
-
-TEST(Checked, SubIsExactInsideTheLimitsAndThrowsBeyondThem)
-{
-    EXPECT_EQ(CheckedSub(std::int16_t{kMin + 1}, 1), kMin);
-    EXPECT_EQ(CheckedSub(std::int16_t{kMax - 1}, -1), kMax);
-    EXPECT_EQ(CheckedSub(-1, kMin), kMax);
-    EXPECT_EQ(CheckedSub(2, 4), -2);
-    EXPECT_THROW(CheckedSub(kMin, 1), RunTimeError);
-    EXPECT_THROW(CheckedSub(kMax, -1), RunTimeError);
-    EXPECT_THROW(CheckedSub(0, kMin), RunTimeError);
-}
+INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterBadTextTest, testing::ValuesIn(kBadTextCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

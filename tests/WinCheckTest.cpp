@@ -2,6 +2,7 @@
 // games, and the positions that look nearly solved but are not.
 #include "RulesTestSupport.h"
 
+#include "rules/Board.h"
 #include "rules/GameState.h"
 #include "rules/Moves.h"
 #include "rules/RunTimeError.h"
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,24 +19,9 @@
 namespace plimo {
 namespace {
 
-// A route as one letter per press (U, D, L, R); spaces only group the presses.
-std::vector<MoveCommand> Presses(std::string_view route)
-{
-    std::vector<MoveCommand> presses;
-    for (char letter : route) {
-        switch (letter) {
-        case 'U': presses.push_back(MoveUp); break;
-        case 'D': presses.push_back(MoveDown); break;
-        case 'L': presses.push_back(MoveLeft); break;
-        case 'R': presses.push_back(MoveRight); break;
-        default: break;
-        }
-    }
-    return presses;
-}
-
-constexpr std::string_view kLeftFirstRoute = "LL DDDD RRRRR UUUUU LLLL U DDDD RRRR";
-constexpr std::string_view kRightFirstRoute = "RR LLLL DDDD L RRRRR UUUUU LLLL DDDD";
+using test::Commands;
+using test::kLeftFirstRoute;
+using test::kRightFirstRoute;
 
 struct GameCase {
     std::string_view name;
@@ -51,7 +35,7 @@ void PrintTo(const GameCase& value, std::ostream* out) { *out << value.name; }
 int Play(const GameCase& game, GameState& state, FakeWindow& window)
 {
     std::vector<MoveCommand> presses(static_cast<std::size_t>(game.refusedFirst), MoveUp);
-    const std::vector<MoveCommand> route = Presses(game.route);
+    const std::vector<MoveCommand> route = Commands(game.route);
     presses.insert(presses.end(), route.begin(), route.end());
     for (std::size_t press = 0; press < presses.size(); ++press) {
         try {
@@ -68,13 +52,14 @@ int Count(const std::vector<std::string>& messages, std::string_view message)
     return static_cast<int>(std::count(messages.begin(), messages.end(), message));
 }
 
-class WinTest : public testing::TestWithParam<GameCase> {};
+// A whole game through the move commands and the fake window, rated at its end.
+class RatedGameTest : public testing::TestWithParam<GameCase> {};
 
-TEST_P(WinTest, EndsOnTheLastPressWithTheRating)
+TEST_P(RatedGameTest, EndsOnTheLastPressWithTheRating)
 {
     const GameCase& game = GetParam();
-    const int presses = static_cast<int>(Presses(game.route).size()) + game.refusedFirst;
-    ASSERT_EQ(Presses(game.route).size(), 29u);
+    const int presses = static_cast<int>(game.route.size()) + game.refusedFirst;
+    ASSERT_EQ(game.route.size(), 29u);
     GameState state;
     ResetGameState(state);
     FakeWindow window(state);
@@ -98,17 +83,13 @@ const GameCase kGames[] = {
     {"LeftFirstIn41", kLeftFirstRoute, 12},
 };
 
-INSTANTIATE_TEST_SUITE_P(WinCheck, WinTest, testing::ValuesIn(kGames),
-                         [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
-
-constexpr std::array<Flag GameState::*, 4> kLatches = {&GameState::PlateUL, &GameState::PlateUR, &GameState::PlateDL,
-                                                       &GameState::PlateDR};
+INSTANTIATE_TEST_SUITE_P(WinCheck, RatedGameTest, testing::ValuesIn(kGames), test::CaseName());
 
 void PlaceSolved(GameState& state)
 {
     ResetGameState(state);
-    for (Flag GameState::*latch : kLatches)
-        state.*latch = kTrue;
+    for (const Plate& plate : kPlates)
+        state.*plate.latch = kTrue;
 }
 
 // The counter is read only for a solved position, so in the cases that are not solved a counter
@@ -154,22 +135,19 @@ TEST_P(LatchNotMinusOneTest, BlockOnCIsNotEnough)
     ExpectNotSolved(state);
 }
 
-INSTANTIATE_TEST_SUITE_P(WinCheck, LatchNotMinusOneTest, testing::ValuesIn(kLatchCases),
-                         [](const testing::TestParamInfo<LatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WinCheck, LatchNotMinusOneTest, testing::ValuesIn(kLatchCases), test::CaseName());
 
 TEST(WinCheck, AllLatchesWithTheBlockAwayFromCIsNotSolved)
 {
-    for (std::int16_t x = 2; x <= 4; ++x) {
-        for (std::int16_t y = 2; y <= 4; ++y) {
-            if (x == 3 && y == 3)
-                continue;
-            SCOPED_TRACE("centre (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-            GameState state;
-            PlaceSolved(state);
-            state.BlockX = x;
-            state.BlockY = y;
-            ExpectNotSolved(state);
-        }
+    for (Cell centre : test::kBlockCentres) {
+        if (centre == CellNamed("C"))
+            continue;
+        SCOPED_TRACE("centre " + std::string(CellName(centre)));
+        GameState state;
+        PlaceSolved(state);
+        state.BlockX = centre.x;
+        state.BlockY = centre.y;
+        ExpectNotSolved(state);
     }
 }
 

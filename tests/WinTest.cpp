@@ -16,7 +16,7 @@ namespace plimo {
 namespace {
 
 // The route that latches DL, DR, UR and UL in turn: 29 presses.
-const std::string kQuickRoute = "LLDDDDRRRRRUUUUULLLLUDDDDRRRR";
+const std::string kQuickRoute(test::kLeftFirstRoute);
 
 struct WinCase {
     const char* name;
@@ -33,9 +33,10 @@ const WinCase kWinCases[] = {
     {"OnePressLonger", "U" + kQuickRoute, test::Answer::Ok, "You have won! Next time, try to complete it in 29 moves or less!"},
 };
 
-class WinTest : public ::testing::TestWithParam<WinCase> {};
+// A game won by clicking the window's buttons, its boxes answered each way a player can.
+class WonInTheWindowTest : public ::testing::TestWithParam<WinCase> {};
 
-TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
+TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
 {
     const WinCase& win = GetParam();
     EXPECT_EXIT(
@@ -45,8 +46,7 @@ TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
             Form1 window(game);
             window.show();
             const auto click = [&window](char press) {
-                const char* name = press == 'U' ? "UP" : press == 'D' ? "DOWN" : press == 'L' ? "LEFT" : "RIGHT";
-                QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+                QTest::mouseClick(window.findChild<QPushButton*>(test::PressOf(press).button), Qt::LeftButton);
             };
             test::AnswerBoxes(
                 [&] {
@@ -57,8 +57,11 @@ TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
                 [&window, &game](const test::ShownBox& box) {
                     // The rating comes over the finished board: the block back on C, every plate green.
                     const std::array<std::string, 25> board = test::BoardTiles(window);
-                    const bool green = board[GridIndex(CellNamed("UUL"))] == "BButtonGreen"
-                        && board[GridIndex(CellNamed("DDR"))] == "BButtonGreen";
+                    bool green = true;
+                    for (const Plate& plate : kPlates) {
+                        for (Cell indicator : plate.indicators)
+                            green = green && board[GridIndex(indicator)] == "BButtonGreen";
+                    }
                     std::cerr << "box [" << box.title.toStdString() << "] " << box.text.toStdString() << " at "
                               << window.CounterText() << (IsSolved(game) && green ? " solved" : " unsolved") << std::endl;
                 });
@@ -68,8 +71,7 @@ TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
         std::string("box \\[brenvik\\] ") + win.rating + ".* at " + std::to_string(win.presses.size()) + " solved");
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WinTest, ::testing::ValuesIn(kWinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, WonInTheWindowTest, ::testing::ValuesIn(kWinCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

@@ -133,8 +133,7 @@ TEST_P(CounterAnnouncementTest, EveryWriteIsAnnouncedOnce)
     EXPECT_EQ(told[0].role, QAccessible::StaticText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(kCounterWrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(kCounterWrites), test::CaseName());
 
 TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
 {

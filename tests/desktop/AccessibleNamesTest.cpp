@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,12 +59,12 @@ protected:
 };
 
 struct SpokenButton {
-    const char* control;
+    const char* name;  // the control's
     const char* caption;
     const char* spokenName;
 };
 
-void PrintTo(const SpokenButton& button, std::ostream* out) { *out << button.control; }
+void PrintTo(const SpokenButton& button, std::ostream* out) { *out << button.name; }
 
 const SpokenButton kSpokenButtons[] = {
     {"UP", "^", "Move up"},
@@ -79,7 +78,7 @@ class SpokenButtonTest : public AccessibleWindowTest, public ::testing::WithPara
 
 TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
 {
-    QPushButton* pushButton = button(GetParam().control);
+    QPushButton* pushButton = button(GetParam().name);
     ASSERT_NE(pushButton, nullptr);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushButton);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
@@ -89,8 +88,7 @@ TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons),
-                         [](const auto& info) { return std::string(info.param.control); });
+INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons), test::CaseName());
 
 TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
 {
@@ -132,39 +130,30 @@ TEST_F(AccessibleWindowTest, CellsAreGraphicsNamedForTheStartPosition)
     }
 }
 
-// What each tile shows, by the tile's file name.
-const std::map<std::string, std::string> kShown = {
-    {"Blank", "floor"},
-    {"ButtonU", "switch, shifts the block up"},
-    {"ButtonR", "switch, shifts the block right"},
-    {"ButtonD", "switch, shifts the block down"},
-    {"ButtonL", "switch, shifts the block left"},
-    {"BButtonRed", "plate, not latched"},
-    {"BButtonGreen", "plate, latched"},
-    {"Character", "character"},
-    {"ShiftingBlockA", "block centre"},
-    {"ShiftingBlockU", "block, up arm"},
-    {"ShiftingBlockD", "block, down arm"},
-    {"ShiftingBlockL", "block, left arm"},
-    {"ShiftingBlockR", "block, right arm"},
-};
+// The game's drawings, each labelled with what its tile shows.
+test::KnownPictures DrawingsByWhatTheyShow()
+{
+    test::KnownPictures drawings = test::TileDrawings();
+    for (std::size_t t = 0; t < drawings.size(); ++t)
+        drawings[t].second = TileDescription(kTiles[t].tile);
+    return drawings;
+}
 
 TEST_F(AccessibleWindowTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue)
 {
     // The quick route, a press short of the win: every plate latches on the way.
-    const char* route[] = {"LEFT", "LEFT", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RIGHT", "RIGHT", "RIGHT",
-                           "RIGHT", "UP", "UP", "UP", "UP", "UP", "LEFT", "LEFT", "LEFT", "LEFT",
-                           "UP", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RIGHT", "RIGHT"};
+    const std::string_view route = test::kLeftFirstRoute.substr(0, test::kLeftFirstRoute.size() - 1);
+    const test::KnownPictures drawings = DrawingsByWhatTheyShow();
     std::set<std::string> namesHeard;
-    for (const char* press : route) {
-        pressAccessibly(press);
+    for (char press : route) {
+        pressAccessibly(test::PressOf(press).button);
         SCOPED_TRACE(std::to_string(turns) + " presses");
         ASSERT_EQ(Name(control("TURNS")).toStdString(), std::to_string(turns));
-        const std::array<std::string, 25> tiles = test::BoardTiles(window);
+        const std::array<std::string, 25> shown = test::BoardTiles(window, drawings);
         for (std::size_t index = 0; index < kCellCount; ++index) {
-            ASSERT_TRUE(kShown.contains(tiles[index])) << tiles[index];
+            ASSERT_NE(shown[index], "?") << CellName(CellAtGridIndex(index));
             const std::string name = Name(window.cells()[index]).toStdString();
-            EXPECT_EQ(name, std::string(CellName(CellAtGridIndex(index))) + ": " + kShown.at(tiles[index]));
+            EXPECT_EQ(name, std::string(CellName(CellAtGridIndex(index))) + ": " + shown[index]);
             namesHeard.insert(name);
         }
     }

@@ -1,5 +1,7 @@
 // The Windows icon file: its directory and bitmaps read back field by field and pixel by pixel
 // against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file.
+#include "RulesTestSupport.h"
+
 #include "display/Drawings.h"
 #include "display/IconFile.h"
 
@@ -112,8 +114,7 @@ TEST_P(IconFileImageTest, QtsIconReaderSeesTheDrawing)
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), drawing.convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIconImages),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIconImages), test::CaseName());
 
 TEST(IconFileTest, TheBuildWritesTheIconFileOfTheDrawing)
 {

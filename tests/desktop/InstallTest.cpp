@@ -1,6 +1,8 @@
 // The installation, into a prefix of the test's own: the two programs, the desktop entry and the
 // icon in the hicolor theme, each where a desktop looks for it, the entry valid and pointing at
 // what was installed, the icons the drawing's pixels, and the installed programs working.
+#include "RulesTestSupport.h"
+
 #include "display/Drawings.h"
 
 #include <QDir>
@@ -76,8 +78,7 @@ TEST_P(InstalledFileTest, LiesWhereTheDesktopLooks)
     EXPECT_EQ(file.isExecutable(), GetParam().program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles), test::CaseName());
 
 struct IconSize {
     int pixels;

@@ -97,8 +97,7 @@ TEST_P(ScaledPictureTest, EveryDevicePixelShowsAPicturePixelUnderIt)
     EXPECT_EQ(wrong, 0) << first.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, ScaledPictureTest, ::testing::ValuesIn(PictureControlNames()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Board, ScaledPictureTest, ::testing::ValuesIn(PictureControlNames()), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

@@ -48,21 +48,12 @@ void WriteInvertedTiles()
 // the window's own drawing, "?" for anything else; top row first.
 std::array<std::string, 25> ReadOrKept(const Form1& window)
 {
-    std::array<std::string, 25> board;
-    for (std::size_t index = 0; index < board.size(); ++index) {
-        const QImage shown = window.cells()[index]->picture().convertToFormat(QImage::Format_RGB888);
-        board[index] = "?";
-        for (std::size_t t = 0; t < kTileCount; ++t) {
-            QImage drawing = DrawTile(static_cast<Tile>(t)).convertToFormat(QImage::Format_RGB888);
-            const std::string name(kTileFileNames[t].substr(0, kTileFileNames[t].size() - 4));
-            if (drawing == shown)
-                board[index] = "kept " + name;
-            drawing.invertPixels();
-            if (drawing == shown)
-                board[index] = "read " + name;
-        }
+    test::KnownPictures known = test::TileDrawings("kept ");
+    for (auto [drawing, label] : test::TileDrawings("read ")) {
+        drawing.invertPixels();
+        known.emplace_back(std::move(drawing), std::move(label));
     }
-    return board;
+    return test::BoardTiles(window, known);
 }
 
 // After the first press, LEFT: the switches and the floor were repainted, then the first plate
@@ -183,8 +174,7 @@ TEST_P(BadTileRepaintTest, StopsAtTheFailingTileAndNamesIt)
     EXPECT_EQ(game.CharacterX, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadTileRepaintTest, ::testing::ValuesIn(kBadTileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadTileRepaintTest, ::testing::ValuesIn(kBadTileCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

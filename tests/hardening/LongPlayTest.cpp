@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLIMO_ADDRESS_SANITIZER 1
@@ -38,7 +38,7 @@ constexpr long kMaxGrowthKiB = 1024;
 
 // Along the top row between UUL and UUR, never reaching a corner (so the block never moves and
 // no plate latches), and UP against the top edge once a round.
-constexpr std::array<const char*, 5> kRound = {"RIGHT", "LEFT", "LEFT", "RIGHT", "UP"};
+constexpr std::string_view kRound = "RLLRU";
 constexpr int kRefusalsPerRound = 1;
 
 // Resident memory (VmRSS), in KiB. AddressSanitizer holds freed memory back in quarantine, which
@@ -76,7 +76,8 @@ TEST(LongPlayTest, CountsEveryPressAndMemoryStaysFlat)
     int edgeRefusals = 0;
     int otherBoxes = 0;
     const auto press = [&](int index) {
-        QPushButton* button = window.findChild<QPushButton*>(kRound[static_cast<std::size_t>(index) % kRound.size()]);
+        QPushButton* button
+            = window.findChild<QPushButton*>(test::PressOf(kRound[static_cast<std::size_t>(index) % kRound.size()]).button);
         for (const test::ShownBox& box : test::AnswerBoxes([&] { QTest::mouseClick(button, Qt::LeftButton); }))
             ++(box.text == edgeMessage ? edgeRefusals : otherBoxes);
         QCoreApplication::processEvents();  // the cells' paints, as the event loop would run them
@@ -103,7 +104,8 @@ TEST(LongPlayTest, CountsEveryPressAndMemoryStaysFlat)
     EXPECT_EQ(window.CounterText(), std::to_string(kPresses));
     EXPECT_EQ(edgeRefusals, kPresses / static_cast<int>(kRound.size()) * kRefusalsPerRound);
     EXPECT_EQ(otherBoxes, 0);
-    EXPECT_EQ(game.PlateUL | game.PlateUR | game.PlateDL | game.PlateDR, kFalse);
+    for (const Plate& plate : kPlates)
+        EXPECT_EQ(game.*plate.latch, kFalse) << test::NameOf(plate.position);
     ASSERT_GT(warmedUp.kib, 0);
     EXPECT_LT(growthKiB, kMaxGrowthKiB);
 }
