@@ -190,13 +190,14 @@ std::size_t ExpectOnlyWholeTiles(const fs::path& folder)
 {
     std::size_t whole = 0;
     for (const std::string& name : Names(folder)) {
-        const auto tile = std::find(kTileFileNames.begin(), kTileFileNames.end(), name);
-        if (tile == kTileFileNames.end()) {
+        const auto tile = std::find_if(kTiles.begin(), kTiles.end(),
+                                       [&name](const TileFacts& facts) { return facts.fileName == name; });
+        if (tile == kTiles.end()) {
             ADD_FAILURE() << "a stray file in the tile folder: " << name;
             continue;
         }
         const std::string bytes = ReadBytes(folder / name);
-        if (bytes == Bytes(static_cast<Tile>(tile - kTileFileNames.begin())))
+        if (bytes == Bytes(tile->tile))
             ++whole;
         else
             ADD_FAILURE() << name << " is not whole: " << bytes.size() << " bytes";
