@@ -12,6 +12,12 @@ here=$(dirname "$0")
 . "$here/../real_window/common.sh"
 
 setup_work
+fail() {  # as common.sh's, with what the launcher and the game said
+    echo "FAIL: $*" >&2
+    echo "the launcher and the game said:" >&2
+    cat "$WORK/stderr" >&2 2>/dev/null || true
+    exit 1
+}
 root=$WORK/root
 dpkg-deb -x "$(ls "$output"/source/plimo_*.deb)" "$root"
 entry=$(ls "$root"/usr/share/applications/*.desktop)
@@ -33,7 +39,7 @@ if [ "$case" = unwritable-tile-folder ]; then
     [ ! -e "$tiles" ] || fail "a tile folder was made inside a file"
     click_at "$window" 224 72  # KILL
     wait_for_exit
-    [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE; it said: $(cat "$WORK/stderr")"
+    [ "$EXIT_CODE" = 0 ] || fail "the game ended with exit code $EXIT_CODE"
     echo "the game started without its tiles"
     exit 0
 fi
@@ -60,9 +66,9 @@ for _ in $(seq 40); do  # until the repaint reaches the screen, up to 10 s
     [ "$character" = 0 ] && [ "$floor" = 0 ] && break
     sleep 0.25
 done
-[ "$character" = 0 ] || fail "cell UUL: $character pixels differ from Character.bmp; the game said: $(program_stderr)"
-[ "$floor" = 0 ] || fail "cell UU: $floor pixels differ from Blank.bmp; the game said: $(program_stderr)"
-kill -0 "$PLIMO_PID" 2>/dev/null || fail "the game ended after the press; it said: $(cat "$WORK/stderr")"
+[ "$character" = 0 ] || fail "cell UUL: $character pixels differ from Character.bmp"
+[ "$floor" = 0 ] || fail "cell UU: $floor pixels differ from Blank.bmp"
+kill -0 "$PLIMO_PID" 2>/dev/null || fail "the game ended after the press"
 
 click_at "$window" 224 72  # KILL
 wait_for_exit

@@ -132,7 +132,7 @@ def play(plimo, plimo_tiles, board_snapshot, work):
             fail(f"Quit ended the program with exit code {code}")
         if said():
             fail("the program wrote to stderr")
-    except SystemExit:
+    except BaseException:  # a failure, or a tool that broke down: either way, what the program said
         print("the program said: " + said(), file=sys.stderr)
         raise
     finally:
