@@ -46,7 +46,7 @@ fi
 
 # The launcher ran the tile writer to its end before it became the game.
 "$root/usr/games/plimo-tiles" "$WORK/reference" >/dev/null
-[ "$(ls "$tiles" | wc -l)" = 13 ] || fail "the tile folder holds: $(ls "$tiles" | tr '\n' ' ')"
+[ "$(ls "$tiles" 2>/dev/null | wc -l)" = 13 ] || fail "the tile folder holds: $(ls "$tiles" 2>/dev/null | tr "\n" " ")"
 for file in "$WORK"/reference/*; do
     cmp -s "$file" "$tiles/$(basename "$file")" || fail "$(basename "$file") differs from what plimo-tiles writes"
 done
