@@ -1,7 +1,7 @@
 // plimo-icons FOLDER: draws the program's icon into FOLDER at build time, as plimo-16.png and
 // plimo-32.png for the desktop's icon theme and plimo.ico for the Windows executable, so that
 // every icon file comes from the one drawing.
-#include "display/IconFile.h"
+#include "desktop/IconFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

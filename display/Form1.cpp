@@ -150,6 +150,7 @@ Form1::Form1(GameState& game, QWidget* parent)
     setWindowTitle(ToQString(kWindowTitle));
     setWindowIcon(ProgramIcon());
     setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);  // one fixed size: nothing to maximise
     createControls();
     wireEvents();
 

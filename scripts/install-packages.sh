@@ -3,9 +3,10 @@
 # ("tests"), skipping those already installed. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
-game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
-               dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev)
+               dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev
+               build-essential debhelper dpkg-dev lintian appstream weston)
 
 case "${1:-}" in
     game) wanted=("${game_packages[@]}") ;;

@@ -15,7 +15,7 @@ ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIMO_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLIMO_BUILD_TESTS=ON -DPLIMO_TEST_PACKAGE=OFF -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
 cmake --build build/asan --parallel
 ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 900
 

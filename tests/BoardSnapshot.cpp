@@ -1,5 +1,6 @@
 // Writes a PNG of the board (frame and cells, 176 by 176 pixels) as a freshly opened window
-// shows it, for comparison with a screenshot of the real program.
+// shows it, for comparison with a screenshot of the real program; with "window", of the whole
+// client area.
 #include "display/Form1.h"
 
 #include <QApplication>
@@ -7,11 +8,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::cerr << "usage: board_snapshot OUTPUT.png\n";
+    const bool wholeWindow = argc == 3 && std::string_view(argv[2]) == "window";
+    if (argc != 2 && !wholeWindow) {
+        std::cerr << "usage: board_snapshot OUTPUT.png [window]\n";
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,6 +22,6 @@ int main(int argc, char* argv[])
     plimo::GameState game;
     plimo::Form1 window(game);
     window.show();
-    const QImage board = window.grab(QRect(0, 0, 176, 176)).toImage();
-    return board.save(QString::fromLocal8Bit(argv[1]), "PNG") ? EXIT_SUCCESS : EXIT_FAILURE;
+    const QImage picture = (wholeWindow ? window.grab() : window.grab(QRect(0, 0, 176, 176))).toImage();
+    return picture.save(QString::fromLocal8Bit(argv[1]), "PNG") ? EXIT_SUCCESS : EXIT_FAILURE;
 }

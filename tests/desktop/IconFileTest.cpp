@@ -2,8 +2,9 @@
 // against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file.
 #include "RulesTestSupport.h"
 
+#include "desktop/IconFile.h"
 #include "display/Drawings.h"
-#include "display/IconFile.h"
+#include "display/LittleEndian.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,9 +20,18 @@
 namespace plimo {
 namespace {
 
-std::uint32_t U8(const QByteArray& bytes, qsizetype at) { return static_cast<std::uint8_t>(bytes.at(at)); }
-std::uint32_t U16(const QByteArray& bytes, qsizetype at) { return U8(bytes, at) | U8(bytes, at + 1) << 8; }
-std::uint32_t U32(const QByteArray& bytes, qsizetype at) { return U16(bytes, at) | U16(bytes, at + 2) << 16; }
+// The file's bytes from `at` on, of which `count` must be there: a short file fails the test
+// instead of being read past its end.
+const char* Bytes(const QByteArray& bytes, qsizetype at, qsizetype count)
+{
+    if (at < 0 || at + count > bytes.size())
+        throw std::out_of_range("the icon file ends before byte " + std::to_string(at + count));
+    return bytes.constData() + at;
+}
+
+std::uint32_t U8(const QByteArray& bytes, qsizetype at) { return static_cast<std::uint8_t>(*Bytes(bytes, at, 1)); }
+std::uint32_t U16(const QByteArray& bytes, qsizetype at) { return LittleU16(Bytes(bytes, at, 2)); }
+std::uint32_t U32(const QByteArray& bytes, qsizetype at) { return LittleU32(Bytes(bytes, at, 4)); }
 
 struct IconImageCase {
     const char* name;

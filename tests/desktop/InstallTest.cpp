@@ -1,6 +1,7 @@
-// The installation, into a prefix of the test's own: the two programs, the desktop entry and the
-// icon in the hicolor theme, each where a desktop looks for it, the entry valid and pointing at
-// what was installed, the icons the drawing's pixels, and the installed programs working.
+// The installation, into a prefix of the test's own: the two programs and the launcher, the
+// desktop entry, the icon in the hicolor theme, the AppStream metadata and the manual pages, each
+// where a desktop looks for it, the entry valid and pointing at what was installed, the icons the
+// drawing's pixels, and the installed programs working.
 #include "RulesTestSupport.h"
 
 #include "display/Drawings.h"
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,10 @@ std::unique_ptr<QTemporaryDir> InstallTest::prefix;
 bool InstallTest::installed = false;
 std::string InstallTest::installLog;
 
+// The game's id among desktop applications names both its menu entry and its metadata.
+constexpr const char* kDesktopEntry = "share/applications/org.plimo.mazetest.desktop";
+constexpr const char* kMetainfo = "share/metainfo/org.plimo.mazetest.metainfo.xml";
+
 struct InstalledFile {
     const char* name;
     const char* path;  // under the prefix
@@ -64,7 +71,12 @@ void PrintTo(const InstalledFile& file, std::ostream* out) { *out << file.path; 
 const InstalledFile kInstalledFiles[] = {
     {"Game", "bin/plimo", true},
     {"TileWriter", "bin/plimo-tiles", true},
-    {"DesktopEntry", "share/applications/plimo.desktop", false},
+    {"Launcher", "bin/plimo-start", true},
+    {"DesktopEntry", kDesktopEntry, false},
+    {"Metainfo", kMetainfo, false},
+    {"GameManual", "share/man/man6/plimo.6", false},
+    {"TileWriterManual", "share/man/man6/plimo-tiles.6", false},
+    {"LauncherManual", "share/man/man6/plimo-start.6", false},
     {"Icon16", "share/icons/hicolor/16x16/apps/plimo.png", false},
     {"Icon32", "share/icons/hicolor/32x32/apps/plimo.png", false},
 };
@@ -124,7 +136,7 @@ std::map<QString, QString> DesktopEntryKeys(const QString& path)
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledGameUnderItsIcon)
 {
-    std::map<QString, QString> entry = DesktopEntryKeys(installedPath(QStringLiteral("share/applications/plimo.desktop")));
+    std::map<QString, QString> entry = DesktopEntryKeys(installedPath(QString::fromLatin1(kDesktopEntry)));
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "Plimo Maze Test");
     EXPECT_EQ(entry["Terminal"], "false");
@@ -146,11 +158,62 @@ TEST_F(InstallTest, DesktopEntryPassesTheValidator)
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {installedPath(QStringLiteral("share/applications/plimo.desktop"))});
+    validate.start(validator, {installedPath(QString::fromLatin1(kDesktopEntry))});
     ASSERT_TRUE(validate.waitForFinished(30000));
     const QByteArray said = validate.readAll();
     EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.trimmed().isEmpty()) << "no hints either: " << said.toStdString();
+}
+
+// The texts of the metadata's one-line elements, by element name, and the type of its launchable.
+std::map<QString, QString> MetainfoTexts(const QString& path)
+{
+    const QStringList oneLine = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("summary"),
+                                 QStringLiteral("project_license"), QStringLiteral("launchable")};
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    std::map<QString, QString> texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || !oneLine.contains(xml.name()))
+            continue;
+        const QString name = xml.name().toString();
+        if (name == QStringLiteral("launchable"))
+            texts[QStringLiteral("launchable type")] = xml.attributes().value(QStringLiteral("type")).toString();
+        texts[name] = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return texts;
+}
+
+TEST_F(InstallTest, MetainfoLaunchesTheDesktopEntryOfTheSameId)
+{
+    std::map<QString, QString> metainfo = MetainfoTexts(installedPath(QString::fromLatin1(kMetainfo)));
+    const QString entryFile = QFileInfo(QString::fromLatin1(kDesktopEntry)).fileName();
+    EXPECT_EQ(metainfo["id"] + QStringLiteral(".desktop"), entryFile);
+    EXPECT_EQ(QFileInfo(QString::fromLatin1(kMetainfo)).fileName(), metainfo["id"] + QStringLiteral(".metainfo.xml"));
+    EXPECT_EQ(metainfo["launchable type"], "desktop-id");
+    EXPECT_EQ(metainfo["launchable"], entryFile);
+    EXPECT_EQ(metainfo["name"], DesktopEntryKeys(installedPath(QString::fromLatin1(kDesktopEntry)))["Name"]);
+    EXPECT_EQ(metainfo["project_license"], "MIT");
+}
+
+TEST_F(InstallTest, MetainfoPassesTheValidator)
+{
+    const QString validator = QStringLiteral(PLIMO_APPSTREAMCLI);
+    if (validator.isEmpty())
+        GTEST_SKIP() << "appstreamcli (appstream) is not installed";
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+                               installedPath(QString::fromLatin1(kMetainfo))});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    const QByteArray said = validate.readAll();
+    EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
+    // Each issue, even a pedantic one, is a line that starts with its level: E, W, I or P.
+    EXPECT_FALSE(QString::fromUtf8(said).contains(QRegularExpression(QStringLiteral("^[EWIP]: "),
+                                                                     QRegularExpression::MultilineOption)))
+        << "no hints either: " << said.toStdString();
 }
 
 TEST_F(InstallTest, InstalledTileWriterWritesTheTiles)

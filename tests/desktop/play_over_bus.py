@@ -134,4 +134,5 @@ def main():
     print("played over the accessibility bus")
 
 
-main()
+if __name__ == "__main__":  # the helpers above serve the Wayland test as well
+    main()

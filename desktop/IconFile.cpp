@@ -2,10 +2,11 @@
 // header: an information header giving twice the image's height, since the colour pixels (XOR
 // bitmap) are followed by a 1-bit transparency mask (AND bitmap) of the same size; a colour table;
 // then both bitmaps, rows bottom-up, each row padded to a multiple of 4 bytes.
-#include "IconFile.h"
+#include "desktop/IconFile.h"
 
-#include "Drawings.h"
-#include "QtText.h"
+#include "display/Drawings.h"
+#include "display/LittleEndian.h"
+#include "display/QtText.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,7 @@ constexpr int kDirectoryBytes = 6;
 constexpr int kEntryBytes = 16;
 constexpr int kInfoHeaderBytes = 40;
 
-void PutU8(QByteArray& bytes, int value) { bytes.append(static_cast<char>(value & 0xFF)); }
-
-void PutU16(QByteArray& bytes, int value)
-{
-    PutU8(bytes, value);
-    PutU8(bytes, value >> 8);
-}
-
-void PutU32(QByteArray& bytes, std::uint32_t value)
-{
-    PutU16(bytes, static_cast<int>(value & 0xFFFF));
-    PutU16(bytes, static_cast<int>(value >> 16));
-}
+void AppendU8(QByteArray& bytes, int value) { bytes.append(static_cast<char>(value & 0xFF)); }
 
 int BitsPerPixel(const QImage& image)
 {
@@ -56,24 +45,24 @@ QByteArray ImageBytes(const QImage& image)
     const int andRowBytes = RowBytes(width, 1);
 
     QByteArray bytes;
-    PutU32(bytes, kInfoHeaderBytes);
-    PutU32(bytes, static_cast<std::uint32_t>(width));
-    PutU32(bytes, static_cast<std::uint32_t>(height * 2));
-    PutU16(bytes, 1);  // planes
-    PutU16(bytes, bits);
-    PutU32(bytes, 0);  // uncompressed
-    PutU32(bytes, static_cast<std::uint32_t>((xorRowBytes + andRowBytes) * height));
-    PutU32(bytes, 0);  // pixels per metre: unused in icons
-    PutU32(bytes, 0);
-    PutU32(bytes, 0);  // all 2^bits colours in the table
-    PutU32(bytes, 0);
+    AppendLittleU32(bytes, kInfoHeaderBytes);
+    AppendLittleU32(bytes, static_cast<std::uint32_t>(width));
+    AppendLittleU32(bytes, static_cast<std::uint32_t>(height * 2));
+    AppendLittleU16(bytes, 1);  // planes
+    AppendLittleU16(bytes, static_cast<std::uint16_t>(bits));
+    AppendLittleU32(bytes, 0);  // uncompressed
+    AppendLittleU32(bytes, static_cast<std::uint32_t>((xorRowBytes + andRowBytes) * height));
+    AppendLittleU32(bytes, 0);  // pixels per metre: unused in icons
+    AppendLittleU32(bytes, 0);
+    AppendLittleU32(bytes, 0);  // all 2^bits colours in the table
+    AppendLittleU32(bytes, 0);
 
     for (int entry = 0; entry < (1 << bits); ++entry) {
         const QRgb colour = entry < image.colorCount() ? image.color(entry) : 0;
-        PutU8(bytes, qBlue(colour));
-        PutU8(bytes, qGreen(colour));
-        PutU8(bytes, qRed(colour));
-        PutU8(bytes, 0);
+        AppendU8(bytes, qBlue(colour));
+        AppendU8(bytes, qGreen(colour));
+        AppendU8(bytes, qRed(colour));
+        AppendU8(bytes, 0);
     }
 
     for (int y = height - 1; y >= 0; --y) {
@@ -111,21 +100,21 @@ QByteArray IconFileBytes(const std::vector<QImage>& images)
         bitmaps.push_back(ImageBytes(image));
 
     QByteArray bytes;
-    PutU16(bytes, 0);  // reserved
-    PutU16(bytes, 1);  // an icon, not a cursor
-    PutU16(bytes, static_cast<int>(images.size()));
+    AppendLittleU16(bytes, 0);  // reserved
+    AppendLittleU16(bytes, 1);  // an icon, not a cursor
+    AppendLittleU16(bytes, static_cast<std::uint16_t>(images.size()));
     std::uint32_t offset = kDirectoryBytes + kEntryBytes * static_cast<std::uint32_t>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const QImage& image = images[i];
         const int bits = BitsPerPixel(image);
-        PutU8(bytes, image.width() % 256);  // 0 stands for 256
-        PutU8(bytes, image.height() % 256);
-        PutU8(bytes, bits < 8 ? 1 << bits : 0);  // colours; 0 for 256
-        PutU8(bytes, 0);
-        PutU16(bytes, 1);
-        PutU16(bytes, bits);
-        PutU32(bytes, static_cast<std::uint32_t>(bitmaps[i].size()));
-        PutU32(bytes, offset);
+        AppendU8(bytes, image.width() % 256);  // 0 stands for 256
+        AppendU8(bytes, image.height() % 256);
+        AppendU8(bytes, bits < 8 ? 1 << bits : 0);  // colours; 0 for 256
+        AppendU8(bytes, 0);
+        AppendLittleU16(bytes, 1);
+        AppendLittleU16(bytes, static_cast<std::uint16_t>(bits));
+        AppendLittleU32(bytes, static_cast<std::uint32_t>(bitmaps[i].size()));
+        AppendLittleU32(bytes, offset);
         offset += static_cast<std::uint32_t>(bitmaps[i].size());
     }
     for (const QByteArray& bitmap : bitmaps)
