@@ -98,21 +98,33 @@ void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
 {
     cell.setPicture(picture);
     const std::string_view description = kTileDescriptions[static_cast<std::size_t>(tile)].text;
-    const QString name = cell.objectName() + QStringLiteral(": ")
-        + ToQString(description);
     // Qt reports every call as a change of name; a screen reader should hear of real changes only.
-    if (cell.accessibleName() != name)
-        cell.setAccessibleName(name);
+    // The name is compared where it stands, as most repaints leave it as it was.
+    const QString shown = cell.accessibleName();
+    const QString cellName = cell.objectName();
+    const QLatin1StringView what(description.data(), static_cast<qsizetype>(description.size()));
+    if (shown.size() == cellName.size() + 2 + what.size() && shown.startsWith(cellName)
+        && QStringView(shown).sliced(cellName.size(), 2) == QLatin1StringView(": ")
+        && QStringView(shown).sliced(cellName.size() + 2) == what)
+        return;
+    cell.setAccessibleName(cellName + QStringLiteral(": ") + ToQString(description));
+}
+
+void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
+{
+    ShowOnCell(cell, folder.cellPicture(tile, cell.look()), tile);
 }
 
 void PaintCell(PictureBox& cell, Tile tile)
 {
-    ShowOnCell(cell, LoadTile(TilePath(tile)), tile);
+    TileFolderReader folder;
+    PaintCell(cell, tile, folder);
 }
 
 void RedrawBoard(const GameState& state, const BoardCells& cells)
 {
-    const auto paint = [&cells](Cell cell, Tile tile) { PaintCell(*cells[GridIndex(cell)], tile); };
+    TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
+    const auto paint = [&cells, &folder](Cell cell, Tile tile) { PaintCell(*cells[GridIndex(cell)], tile, folder); };
 
     for (const CellTile& corner : kCornerTiles)
         paint(corner.cell, corner.tile);
