@@ -198,9 +198,16 @@ QImage DecodeChecked(QByteArrayView bytes, const BmpSize& size, std::string& pro
     reader.setAutoDetectImageFormat(false);
     QImage picture;
     if (!reader.read(&picture)) {
-        // Qt says no more than that it failed; a valid tile fails when its picture finds no memory.
-        const QImage room(static_cast<int>(size.width), static_cast<int>(size.rows), QImage::Format_ARGB32);
-        problem = room.isNull() ? "there is not enough memory to decode it" : "not a readable BMP picture";
+        // Qt says no more than that it failed. A valid tile fails when its picture is over Qt's
+        // allocation limit (which QT_IMAGEIO_MAXALLOC may lower) or finds no memory.
+        const qint64 limitBytes = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
+        if (limitBytes > 0 && size.width * size.rows * 4 > limitBytes) {
+            problem = "the picture is larger than Qt's image allocation limit of "
+                + std::to_string(QImageReader::allocationLimit()) + " MB";
+        } else {
+            const QImage room(static_cast<int>(size.width), static_cast<int>(size.rows), QImage::Format_ARGB32);
+            problem = room.isNull() ? "there is not enough memory to decode it" : "not a readable BMP picture";
+        }
         return {};
     }
     // Qt keeps a colour table as short as the file's, and painting a pixel that indexes past it

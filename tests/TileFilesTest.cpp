@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -337,6 +338,16 @@ TEST(TileLoaderTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
     // 32 to 67 million pixels: more than Qt decodes, refused for what they are.
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(6000, 6000, 1), {}, QByteArray(6000 * 752, '\0'))).find("too large for a tile"),
               std::string::npos);
+}
+
+// A valid tile that Qt can't decode for want of room is refused for that, never as unreadable.
+TEST(TileLoaderTest, ATileOverQtsAllocationLimitIsRefusedForThat)
+{
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const std::string refusal = RefusalOf(Bmp(InfoHeader(1024, 1024, 24), {}, QByteArray(1024 * 1024 * 3, '\0')));
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_NE(refusal.find("larger than Qt's image allocation limit of 1 MB"), std::string::npos) << refusal;
 }
 
 // An OS/2 header's width and height are 16-bit; Qt reads them signed, so that a 2 by 40000
