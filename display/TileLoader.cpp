@@ -361,9 +361,14 @@ QImage LoadTile(const QString& path)
 TileFolderReader::TileFolderReader()
 {
 #ifndef Q_OS_WIN
+#ifdef O_PATH
     // O_PATH: the folder is only looked up, so it needs no read permission; each file needs what
     // it needed when opened by its full path.
-    folder_ = ::open(TileFolderPath().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    folder_ = ::open(TileFolderPath().c_str(), kFolderFlags);
     if (folder_ < 0)
         openError_ = errno;
 #endif
