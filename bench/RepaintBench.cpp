@@ -65,6 +65,17 @@ double Quantile(std::vector<double> values, double q)
     return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
+template <typename Work>
+double Microseconds(Work&& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The first repaint of the process, which decodes every tile it paints (later ones decode none).
+double firstRepaintMicroseconds = 0;
+
 // The files one repaint opens, in its order, as the kernel saw them opened. Two repaints are
 // watched, which also shows that the second one reads every file again rather than keeping them.
 // Closes are watched too: the kernel merges an event that repeats the one before it.
@@ -74,7 +85,7 @@ std::vector<std::string> OpenedByRepaint(const GameState& game, const BoardCells
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watcher < 0 || inotify_add_watch(watcher, folder.constData(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
         Fail("can't watch the tile folder");
-    RedrawBoard(game, cells);
+    firstRepaintMicroseconds = Microseconds([&] { RedrawBoard(game, cells); });
     RedrawBoard(game, cells);
 
     std::vector<std::string> opened;
@@ -113,14 +124,6 @@ void ReadFloor(const std::vector<std::string>& paths)
     }
 }
 
-template <typename Work>
-double Microseconds(Work&& work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
 int Run(int rounds)
 {
     GameState game;
@@ -156,6 +159,7 @@ int Run(int rounds)
     std::printf("repaint.us.median %.1f\n", Quantile(repaintTimes, 0.5));
     std::printf("repaint.floor.us.median %.1f\n", Quantile(floorTimes, 0.5));
     std::printf("repaint.ratio.median %.3f\n", Quantile(ratios, 0.5));
+    std::printf("repaint.first.us %.1f\n", firstRepaintMicroseconds);
     for (const auto& [name, q] : kSpreadQuantiles)
         std::printf("repaint.ratio.%s %.3f\n", name, Quantile(ratios, q));
     return EXIT_SUCCESS;

@@ -87,6 +87,8 @@ echo
 printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
     "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
     "$(figure repaint.ratio.p10)" "$(figure repaint.ratio.p90)"
+printf 'first repaint of a process %.0f us (it decodes each tile it paints once; later repaints decode none)\n' \
+    "$(figure repaint.first.us)"
 printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
     "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
