@@ -315,13 +315,11 @@ QByteArrayView ReadTileFile(const QString& path, std::span<char> small, QByteArr
 }
 #endif
 
-// What a tile's memo keeps: the bytes it last decoded, the look it was shown for, and the
-// picture as shown.
-struct TileMemo {
-    QByteArray bytes;
-    PictureLook look;
-    QImage picture;
-};
+bool Holds(const TileMemo& memo, QByteArrayView bytes, const PictureLook& look)
+{
+    return !memo.picture.isNull() && memo.look == look && memo.bytes.size() == bytes.size()
+        && std::memcmp(memo.bytes.constData(), bytes.data(), static_cast<std::size_t>(bytes.size())) == 0;
+}
 
 std::array<TileMemo, kTileCount>& TileMemos()
 {
@@ -398,9 +396,9 @@ QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
     const QByteArrayView bytes = ReadOpenFile(fd, path, small, large);
 #endif
 
-    TileMemo& memo = TileMemos()[static_cast<std::size_t>(tile)];
-    if (!memo.picture.isNull() && memo.look == look && memo.bytes.size() == bytes.size()
-        && std::memcmp(memo.bytes.constData(), bytes.data(), static_cast<std::size_t>(bytes.size())) == 0)
+    const bool keptInMemo = bytes.size() <= kLargestMemoFileBytes;
+    TileMemo& memo = keptInMemo ? TileMemos()[static_cast<std::size_t>(tile)] : recentLarge_;
+    if (Holds(memo, bytes, look))
         return memo.picture;
 
     memo = {};  // what it held is no use now, and a large tile needs the room
@@ -409,8 +407,12 @@ QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
     if (shown.isNull())
         throw TileError(TilePath(tile), problem);
     shown = ShownPicture(shown, look);  // the full-size picture goes here
-    if (bytes.size() <= kLargestMemoFileBytes)
+    if (keptInMemo) {
         memo = {bytes.toByteArray(), look, shown};
+    } else {
+        large.resize(bytes.size());  // the bytes are in it; shrinking keeps them where they are
+        memo = {std::move(large), look, shown};
+    }
     return shown;
 }
 

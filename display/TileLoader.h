@@ -42,6 +42,14 @@ QImage DecodeTile(const QString& path, QByteArrayView bytes);
 // never end); a missing, unreadable, oversized or damaged file throws TileError.
 QImage LoadTile(const QString& path);
 
+// What a tile's memo keeps: the bytes it last decoded, the look it was shown for, and the
+// picture as shown.
+struct TileMemo {
+    QByteArray bytes;
+    PictureLook look;
+    QImage picture;
+};
+
 // The tile folder opened for one repaint: the tiles are opened relative to it, and the folder
 // is looked up anew by the next repaint's reader, so a folder replaced meanwhile is seen. A
 // folder that can't be opened fails each read with the reason the file itself would give.
@@ -54,12 +62,14 @@ public:
 
     // The tile as a cell of this look shows it (ShownPicture), read from its file now; throws
     // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
-    // differ from those the tile's memo last decoded for this look.
+    // differ from those the tile's memo last decoded for this look. A file too large for a memo
+    // is decoded again, except straight after the same bytes in the same repaint (13 floor cells).
     QImage cellPicture(Tile tile, const PictureLook& look);
 
 private:
     int folder_ = -1;
     int openError_ = 0;
+    TileMemo recentLarge_;  // the last large file this repaint read, while the next one is read
 };
 
 }  // namespace plimo

@@ -489,6 +489,27 @@ TEST_F(TileMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
     EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
 }
 
+// A file too large for a memo is read and decoded at every repaint: every cell that shows it
+// shows its bytes as they are now.
+TEST_F(TileMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
+{
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        QImage large(400, 400, QImage::Format_RGB888);  // 480,054 bytes as a file
+        large.fill(colour);
+        QFile::remove(tiles.path(Tile::Blank));
+        ASSERT_TRUE(large.save(tiles.path(Tile::Blank), "BMP"));
+        RedrawBoard(game, window.cells());
+        QImage cell(32, 32, QImage::Format_RGB888);
+        cell.fill(colour);
+        constexpr std::array<Cell, 6> kFloorCells = {
+            CellNamed("UL"), CellNamed("UR"), CellNamed("LL"), CellNamed("RR"), CellNamed("DL"), CellNamed("DD"),
+        };
+        for (const Cell floor : kFloorCells)
+            EXPECT_EQ(Shown(floor), cell) << CellName(floor);
+    }
+}
+
 TEST_F(TileMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
 {
     RedrawBoard(game, window.cells());
