@@ -3,9 +3,15 @@
 // same order, once each. The two alternate round by round, so that whatever else the machine is
 // doing weighs on both alike, and the figure is their ratio.
 //
-// Usage: plimo-bench-repaint [ROUNDS]. Prints "name value" lines that bench/run.sh reads.
+// With "large" instead of ROUNDS it measures memory instead: the peak resident memory of repaints
+// from 13 tiles of the largest accepted size, over the figure after a repaint from the game's own
+// tiles, in units of one such tile decoded.
+//
+// Usage: plimo-bench-repaint [ROUNDS | large]. Prints "name value" lines that bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
+#include "display/LittleEndian.h"
+#include "display/TileLoader.h"
 #include "tiles/TileWriter.h"
 #include "display/Tiles.h"
 
@@ -59,6 +65,17 @@ double Quantile(std::vector<double> values, double q)
     return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
+template <typename Work>
+double Microseconds(Work&& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The first repaint of the process, which decodes every tile it paints (later ones decode none).
+double firstRepaintMicroseconds = 0;
+
 // The files one repaint opens, in its order, as the kernel saw them opened. Two repaints are
 // watched, which also shows that the second one reads every file again rather than keeping them.
 // Closes are watched too: the kernel merges an event that repeats the one before it.
@@ -68,7 +85,7 @@ std::vector<std::string> OpenedByRepaint(const GameState& game, const BoardCells
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watcher < 0 || inotify_add_watch(watcher, folder.constData(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
         Fail("can't watch the tile folder");
-    RedrawBoard(game, cells);
+    firstRepaintMicroseconds = Microseconds([&] { RedrawBoard(game, cells); });
     RedrawBoard(game, cells);
 
     std::vector<std::string> opened;
@@ -107,14 +124,6 @@ void ReadFloor(const std::vector<std::string>& paths)
     }
 }
 
-template <typename Work>
-double Microseconds(Work&& work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
 int Run(int rounds)
 {
     GameState game;
@@ -150,8 +159,74 @@ int Run(int rounds)
     std::printf("repaint.us.median %.1f\n", Quantile(repaintTimes, 0.5));
     std::printf("repaint.floor.us.median %.1f\n", Quantile(floorTimes, 0.5));
     std::printf("repaint.ratio.median %.3f\n", Quantile(ratios, 0.5));
+    std::printf("repaint.first.us %.1f\n", firstRepaintMicroseconds);
     for (const auto& [name, q] : kSpreadQuantiles)
         std::printf("repaint.ratio.%s %.3f\n", name, Quantile(ratios, q));
+    return EXIT_SUCCESS;
+}
+
+// The most resident memory the process has used so far, in bytes.
+double PeakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        Fail("can't read /proc/self/status");
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+    }
+    Fail("no VmHWM in /proc/self/status");
+}
+
+// A valid 24-bit tile of the largest size, black, stored sparse: its pixels take no disk space.
+void WriteLargestTile(const QString& path)
+{
+    constexpr std::uint32_t kSide = kLargestTileSide;
+    constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
+    QByteArray header = "BM";
+    AppendLittleU32(header, 54 + kPixelBytes);
+    AppendLittleU32(header, 0);
+    AppendLittleU32(header, 54);
+    AppendLittleU32(header, 40);
+    AppendLittleU32(header, kSide);
+    AppendLittleU32(header, kSide);
+    AppendLittleU16(header, 1);
+    AppendLittleU16(header, 24);
+    for (const std::uint32_t field : {0u, kPixelBytes, 3780u, 3780u, 0u, 0u})
+        AppendLittleU32(header, field);
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.resize(54 + kPixelBytes))
+        Fail("can't write " + path.toStdString());
+}
+
+int RunLarge()
+{
+    constexpr int kRepaints = 3;
+    GameState game;
+    Form1 window(game);
+    window.show();
+    QApplication::processEvents();
+    RedrawBoard(game, window.cells());
+    QApplication::processEvents();
+    const double start = PeakResidentBytes();
+
+    for (std::size_t t = 0; t < kTileCount; ++t)
+        WriteLargestTile(TilePath(static_cast<Tile>(t)));
+    const double oneTile = double{kLargestTileSide} * kLargestTileSide * 4;  // decoded at 32 bits a pixel
+    std::vector<double> times;
+    for (int repaint = 0; repaint < kRepaints; ++repaint) {
+        times.push_back(Microseconds([&] { RedrawBoard(game, window.cells()); }) / 1000);
+        QApplication::processEvents();
+    }
+    const double peak = PeakResidentBytes();
+
+    std::printf("memory.large.side %d\n", kLargestTileSide);
+    std::printf("memory.large.start.mb %.1f\n", start / 1e6);
+    std::printf("memory.large.peak.mb %.1f\n", peak / 1e6);
+    std::printf("memory.large.tile.mb %.1f\n", oneTile / 1e6);
+    std::printf("memory.large.ratio %.3f\n", (peak - start) / oneTile);
+    std::printf("memory.large.repaint.ms.median %.1f\n", Quantile(times, 0.5));
     return EXIT_SUCCESS;
 }
 
@@ -160,9 +235,10 @@ int Run(int rounds)
 
 int main(int argc, char* argv[])
 {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : plimo::kDefaultRounds;
+    const bool large = argc > 1 && std::string(argv[1]) == "large";
+    const int rounds = large ? 1 : argc > 1 ? std::atoi(argv[1]) : plimo::kDefaultRounds;
     if (rounds < 1)
-        plimo::Fail("usage: plimo-bench-repaint [ROUNDS]");
+        plimo::Fail("usage: plimo-bench-repaint [ROUNDS | large]");
 
     // A home of its own, so the tiles read are the game's own drawings and nobody's real folder.
     QTemporaryDir home;
@@ -177,5 +253,5 @@ int main(int argc, char* argv[])
     std::ostringstream report;
     if (!plimo::WriteMissingTiles(plimo::TileFolderPath(), report, report))
         plimo::Fail(report.str());
-    return plimo::Run(rounds);
+    return large ? plimo::RunLarge() : plimo::Run(rounds);
 }

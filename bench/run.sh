@@ -40,6 +40,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 figures=$work/figures
 echo "Repaint: $rounds rounds ..."
 QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" "$rounds" >"$figures"
+echo "Memory: repaints from 13 tiles of the largest accepted size ..."
+QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" large >>"$figures"
 echo "Windows: $runs starts of each program, alternating ..."
 xvfb-run -a -s "-screen 0 1024x768x24 -wr" \
     "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" >>"$figures"
@@ -73,7 +75,10 @@ echo
 echo "Plimo benchmarks, $(date +%F), $(nproc) processors, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 echo
 row "figure" "median" "p25 .. p75" "goal" "result"
-ratio_row "repaint / 31 open-read-close" repaint.ratio 3.50
+ratio_row "repaint / 31 open-read-close" repaint.ratio 1.50
+large_memory=$(figure memory.large.ratio)
+row "largest tiles: peak over start" "$(printf '%.2fx' "$large_memory")" "(one decoded tile)" "<= 3.00x" \
+    "$(awk -v m="$large_memory" 'BEGIN { print (m <= 3 ? "PASS" : "MISS") }')"
 ratio_row "first frame / bare window" launch.ratio 1.10
 ratio_row "peak memory / bare window" memory.ratio 1.05
 time_row "press LEFT to UUL, first press" press.first.ms
@@ -82,8 +87,13 @@ echo
 printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
     "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
     "$(figure repaint.ratio.p10)" "$(figure repaint.ratio.p90)"
+printf 'first repaint of a process %.0f us (it decodes each tile it paints once; later repaints decode none)\n' \
+    "$(figure repaint.first.us)"
 printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
     "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
+printf 'largest tiles (%s pixels a side): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB; a repaint %.0f ms\n' \
+    "$(figure memory.large.side)" "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
+    "$(figure memory.large.tile.mb)" "$(figure memory.large.repaint.ms.median)"
 printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.median)" "$(figure memory.bare.mb.median)"
 printf 'presses: %s first, %s later\n' "$(figure press.first.count)" "$(figure press.later.count)"

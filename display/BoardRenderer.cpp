@@ -84,15 +84,28 @@ constexpr Tile PieceTile(BlockPiece piece)
 void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
 {
     cell.setPicture(picture);
-    const QString name = cell.objectName() + QStringLiteral(": ") + ToQString(TileDescription(tile));
+    const std::string_view description = TileDescription(tile);
     // Qt reports every call as a change of name; a screen reader should hear of real changes only.
-    if (cell.accessibleName() != name)
-        cell.setAccessibleName(name);
+    // The name is compared where it stands, as most repaints leave it as it was.
+    const QString shown = cell.accessibleName();
+    const QString cellName = cell.objectName();
+    const QLatin1StringView what(description.data(), static_cast<qsizetype>(description.size()));
+    if (shown.size() == cellName.size() + 2 + what.size() && shown.startsWith(cellName)
+        && QStringView(shown).sliced(cellName.size(), 2) == QLatin1StringView(": ")
+        && QStringView(shown).sliced(cellName.size() + 2) == what)
+        return;
+    cell.setAccessibleName(cellName + QStringLiteral(": ") + ToQString(description));
+}
+
+void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
+{
+    ShowOnCell(cell, folder.cellPicture(tile, cell.look()), tile);
 }
 
 void PaintCell(PictureBox& cell, Tile tile)
 {
-    ShowOnCell(cell, LoadTile(TilePath(tile)), tile);
+    TileFolderReader folder;
+    PaintCell(cell, tile, folder);
 }
 
 std::vector<CellPaint> RepaintPlan(const GameState& state)
@@ -134,8 +147,9 @@ std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan)
 
 void RedrawBoard(const GameState& state, const BoardCells& cells)
 {
+    TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
     for (const auto& [cell, tile] : RepaintPlan(state))
-        PaintCell(*cells[GridIndex(cell)], tile);
+        PaintCell(*cells[GridIndex(cell)], tile, folder);
 }
 
 }  // namespace plimo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PictureBox.h"
+#include "TileLoader.h"
 #include "Tiles.h"
 
 #include "rules/Board.h"
@@ -25,8 +26,12 @@ using BoardCells = std::array<PictureBox*, kCellCount>;
 // its cell name.
 void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile);
 
-// Loads the tile from its file and shows it on the cell. A tile that can't be loaded throws
-// TileError and leaves the cell, picture and name, as it was.
+// Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
+// ShownPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
+// name, as it was.
+void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder);
+
+// The same, with the tile folder opened for this one tile.
 void PaintCell(PictureBox& cell, Tile tile);
 
 // One paint of a repaint: the tile a cell is given.

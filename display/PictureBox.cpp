@@ -17,7 +17,30 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
+// At a display scale other than 1 the picture is stretched over device pixels; with smoothing
+// off every device pixel takes one picture pixel's colour, so the art stays sharp. Whatever the
+// picture leaves transparent shows the background, never what was painted there before.
+void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)
+{
+    if (picture.isNull() || picture.hasAlphaChannel())
+        painter.fillRect(box, QColor::fromRgb(background));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(box, picture);
+}
+
 }  // namespace
+
+QImage ShownPicture(const QImage& picture, const PictureLook& look)
+{
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    if (opaque && picture.size() == look.deviceSize && picture.devicePixelRatio() == look.ratio)
+        return picture;
+    QImage shown(look.deviceSize, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(look.ratio);
+    QPainter painter(&shown);
+    PaintPicture(painter, QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()), picture, look.background);
+    return shown;
+}
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -29,17 +52,23 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
+    if (picture == picture_ && picture.devicePixelRatio() == picture_.devicePixelRatio())
+        return;
     picture_ = picture;
     update();
 }
 
+PictureLook PictureBox::look() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {QSize(qRound(width() * ratio), qRound(height() * ratio)), ratio,
+            palette().color(QPalette::Window).rgb()};
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    // At a display scale other than 1 the picture is stretched over device pixels; with smoothing
-    // off every device pixel takes one picture pixel's colour, so the art stays sharp.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), picture_);
+    PaintPicture(painter, rect(), picture_, palette().color(QPalette::Window).rgb());
 }
 
 }  // namespace plimo

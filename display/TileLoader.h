@@ -1,6 +1,11 @@
-// Reading one tile picture from its file, every time it is asked for: no cache, so a tile
-// changed on disk shows from the next repaint on.
+// Reading tile pictures from their files, every time they are asked for, so that a tile changed on
+// disk shows from the next repaint on. What a repaint keeps between presses is only a memo of
+// each tile file's bytes and the cell-sized picture they gave: decoding is a pure function of
+// the bytes, so bytes read now that equal the memo's in full give the memo's picture.
 #pragma once
+
+#include "PictureBox.h"
+#include "Tiles.h"
 
 #include "rules/RunTimeError.h"
 
@@ -13,23 +18,58 @@
 
 namespace plimo {
 
+// The largest tile accepted, in pixels along either side: far more than any drawing for a cell
+// needs, and small enough that one decoded tile stays well within Qt's allocation limit.
+inline constexpr int kLargestTileSide = 4096;
+
 // A tile that can't be loaded. The message names the file's full path and what is wrong.
 class TileError : public RunTimeError {
 public:
     TileError(const QString& path, const std::string& reason);
 };
 
-// What makes these bytes no whole BMP picture, or nothing when they look like one. Checks the
-// headers against the file's length, so that a cut-off file is refused rather than shown half
-// drawn.
+// What makes these bytes no whole BMP picture that a cell may show, or nothing when they are one.
+// Checks the headers against the file's length, so that a cut-off file is refused rather than
+// shown half drawn, and the picture's size against kLargestTileSide.
 std::optional<std::string> BmpProblem(QByteArrayView bytes);
 
-// The picture decoded from a BMP file's bytes; throws TileError naming the path when the bytes
-// are no BMP picture.
+// The picture decoded from a BMP file's bytes, at the file's full size; throws TileError naming
+// the path when the bytes are no BMP picture. Pixels that index past a short colour table show
+// opaque black.
 QImage DecodeTile(const QString& path, QByteArrayView bytes);
 
 // Reads and decodes the file. Only a regular file is read (a pipe or a device would block or
 // never end); a missing, unreadable, oversized or damaged file throws TileError.
 QImage LoadTile(const QString& path);
+
+// What a tile's memo keeps: the bytes it last decoded, the look it was shown for, and the
+// picture as shown.
+struct TileMemo {
+    QByteArray bytes;
+    PictureLook look;
+    QImage picture;
+};
+
+// The tile folder opened for one repaint: the tiles are opened relative to it, and the folder
+// is looked up anew by the next repaint's reader, so a folder replaced meanwhile is seen. A
+// folder that can't be opened fails each read with the reason the file itself would give.
+class TileFolderReader {
+public:
+    TileFolderReader();
+    ~TileFolderReader();
+    TileFolderReader(const TileFolderReader&) = delete;
+    TileFolderReader& operator=(const TileFolderReader&) = delete;
+
+    // The tile as a cell of this look shows it (ShownPicture), read from its file now; throws
+    // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
+    // differ from those the tile's memo last decoded for this look. A file too large for a memo
+    // is decoded again, except straight after the same bytes in the same repaint (13 floor cells).
+    QImage cellPicture(Tile tile, const PictureLook& look);
+
+private:
+    int folder_ = -1;
+    int openError_ = 0;
+    TileMemo recentLarge_;  // the last large file this repaint read, while the next one is read
+};
 
 }  // namespace plimo

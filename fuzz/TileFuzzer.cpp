@@ -1,33 +1,77 @@
-// libFuzzer target over the bytes of a tile file. Players put their own files in the tile
-// folder, so any bytes at all must either give a picture that a cell can show or be refused with
-// a TileError; never a crash, undefined behaviour, a hang or a runaway allocation.
+// libFuzzer target over the bytes of a tile file, along the whole way a tile takes: decoded,
+// made into a cell's picture at each display scale, and painted into a window's image. Players
+// put their own files in the tile folder, so any bytes at all must either give a picture that a
+// cell shows the same at every press, or be refused with a TileError; never a crash, undefined
+// behaviour, a hang or a runaway allocation.
+//
+// Qt itself is not instrumented, so a read past a buffer inside its painting goes unseen by the
+// sanitizers; the checks below catch the cause instead: every pixel of a colour-table picture
+// names an entry of its table, and painting gives the same pixels whatever was there before.
+#include "display/LittleEndian.h"
+#include "display/PictureBox.h"
 #include "display/TileLoader.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QtGlobal>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-std::int64_t Little(const std::uint8_t* at, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | at[i];
-    return bytes == 4 ? static_cast<std::int32_t>(value) : static_cast<std::int64_t>(value);
-}
+using plimo::LittleI32;
+using plimo::LittleU16;
+using plimo::LittleU32;
 
 // The picture's size as its header gives it: a BITMAPCOREHEADER's 16-bit fields or a later
 // header's 32-bit ones, the height negative for a top-down picture.
 QSize HeaderSize(const std::uint8_t* data)
 {
-    if (Little(data + 14, 4) == 12)
-        return {static_cast<int>(Little(data + 18, 2)), static_cast<int>(Little(data + 20, 2))};
-    return {static_cast<int>(Little(data + 18, 4)), static_cast<int>(std::llabs(Little(data + 22, 4)))};
+    if (LittleU32(data + 14) == 12)
+        return {LittleU16(data + 18), LittleU16(data + 20)};
+    return {LittleI32(data + 18), static_cast<int>(std::llabs(LittleI32(data + 22)))};
+}
+
+void Check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+bool IndexesInTable(const QImage& picture)
+{
+    if (picture.colorCount() == 0)
+        return true;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelIndex(x, y) >= picture.colorCount())
+                return false;
+        }
+    }
+    return true;
+}
+
+// A cell's box at display scales 1, 1.5 and 2, and two backgrounds that a transparent pixel
+// would show through.
+struct Look {
+    QSize deviceSize;
+    qreal ratio;
+};
+constexpr std::array<Look, 3> kLooks = {{{{32, 32}, 1}, {{48, 48}, 1.5}, {{64, 64}, 2}}};
+constexpr QRgb kBackground = 0xFFD4D0C8;
+
+// The cell's picture painted onto a window image that held `before`, as a picture control does.
+QImage PaintedOver(const QImage& shown, QRgb before)
+{
+    QImage window(shown.size(), QImage::Format_RGB32);
+    window.fill(before);
+    QPainter painter(&window);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(window.rect(), shown);
+    return window;
 }
 
 }  // namespace
@@ -52,17 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An accepted file gives the picture whose size its headers were checked for, and all of its
     // pixels come from the file: bytes after its end change none of them. (A cut-off file that
     // slipped through would show half drawn, its missing pixels made up by the decoder.)
-    if (picture.isNull() || picture.size() != HeaderSize(data))
-        __builtin_trap();
-    // Compared as shown: QImage's own comparison of colour-table pictures reads past the table
-    // for a pixel whose index lies beyond it, where the conversion uses a fallback colour.
+    Check(!picture.isNull() && picture.size() == HeaderSize(data));
+    Check(IndexesInTable(picture));
     const QByteArray longer = bytes.toByteArray() + QByteArray(4096, '\xa5');
     const QImage fromLonger = plimo::DecodeTile(QStringLiteral("fuzz.bmp"), longer);
-    if (fromLonger.convertToFormat(QImage::Format_ARGB32) != picture.convertToFormat(QImage::Format_ARGB32))
-        __builtin_trap();
-    QImage cell(32, 32, QImage::Format_RGB32);
-    QPainter painter(&cell);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(cell.rect(), picture);
+    Check(fromLonger == picture);
+
+    for (const Look& look : kLooks) {
+        const QImage shown = plimo::ShownPicture(picture, {look.deviceSize, look.ratio, kBackground});
+        Check(shown.size() == look.deviceSize && !shown.hasAlphaChannel());
+        Check(PaintedOver(shown, 0xFF000000) == PaintedOver(shown, 0xFFFFFFFF));
+    }
     return 0;
 }

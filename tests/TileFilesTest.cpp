@@ -1,40 +1,43 @@
 // Tile files: the form plimo-tiles writes them in, its refusal to overwrite, and which files the
 // tile loader accepts and refuses.
 #include "TestSupport.h"
+#include "TileDamages.h"
 
+#include "display/BoardRenderer.h"
 #include "display/Drawings.h"
+#include "display/LittleEndian.h"
 #include "display/TileLoader.h"
 #include "tiles/TileWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #ifdef __unix__
 #include <sys/stat.h>
+#endif
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
 #endif
 
 namespace plimo {
 namespace {
 
-std::uint32_t U32(const QByteArray& bytes, int at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
+std::uint32_t U32(const QByteArray& bytes, int at) { return LittleU32(bytes.constData() + at); }
 
-std::uint32_t U16(const QByteArray& bytes, int at)
-{
-    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
-}
+std::uint32_t U16(const QByteArray& bytes, int at) { return LittleU16(bytes.constData() + at); }
 
 QByteArray ReadAll(const QString& path)
 {
@@ -235,17 +238,338 @@ TEST(TileLoaderTest, RefusesWhatIsNoRegularFileAtOnce)
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
         }
     };
-    expectRefused(folder.filePath("missing.bmp"), "No such file");
+    const auto reason = [](const char* damage) { return test::TileDamageNamed(damage).reason.c_str(); };
+    expectRefused(folder.filePath("missing.bmp"), reason("Missing"));
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.bmp"));
-    expectRefused(folder.filePath("folder.bmp"), "not a regular file");
+    expectRefused(folder.filePath("folder.bmp"), reason("Directory"));
 #ifdef __unix__
     ASSERT_TRUE(QFile::link(folder.filePath("gone.bmp"), folder.filePath("dangling.bmp")));
-    expectRefused(folder.filePath("dangling.bmp"), "No such file");
+    expectRefused(folder.filePath("dangling.bmp"), reason("DanglingLink"));
     // Reading a pipe would wait for a writer for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.bmp")).constData(), 0600), 0);
-    expectRefused(folder.filePath("pipe.bmp"), "not a regular file");
+    expectRefused(folder.filePath("pipe.bmp"), reason("Fifo"));
 #endif
 }
+
+// Every damage of the shared table, done to a tile as the game writes it, is refused with its
+// reason and the file's path.
+class TileDamageTest : public ::testing::TestWithParam<test::TileDamage> {};
+
+TEST_P(TileDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
+{
+    const test::TileFolderFixture tiles;
+    const QString path = tiles.path(Tile::Character);
+    test::Damage(GetParam(), path);
+#ifdef __linux__
+    std::optional<test::ReadingAsUnprivilegedUser> unprivileged;
+    if (GetParam().readAsUnprivilegedUser())
+        unprivileged.emplace();
+#endif
+    try {
+        LoadTile(path);
+        ADD_FAILURE() << "accepted";
+    } catch (const TileError& error) {
+        EXPECT_NE(std::string(error.what()).find('"' + path.toStdString() + '"'), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, TileDamageTest, ::testing::ValuesIn(test::TileDamages()),
+                         test::CaseName());
+
+// A BMP file's two headers: 14 bytes, then an information header of `infoBytes` whose fields
+// after the size are given, then the colour table, then the pixels.
+QByteArray Bmp(const QByteArray& info, const QByteArray& table, const QByteArray& pixels)
+{
+    QByteArray bytes = "BM";
+    const auto offset = static_cast<std::uint32_t>(14 + 4 + info.size() + table.size());
+    AppendLittleU32(bytes, offset + static_cast<std::uint32_t>(pixels.size()));
+    AppendLittleU32(bytes, 0);
+    AppendLittleU32(bytes, offset);
+    AppendLittleU32(bytes, static_cast<std::uint32_t>(4 + info.size()));
+    return bytes + info + table + pixels;
+}
+
+// A 40-byte information header's fields after its size.
+QByteArray InfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colours = 0)
+{
+    QByteArray info;
+    AppendLittleU32(info, static_cast<std::uint32_t>(width));
+    AppendLittleU32(info, static_cast<std::uint32_t>(height));
+    AppendLittleU16(info, 1);
+    AppendLittleU16(info, bits);
+    for (const std::uint32_t field : {0u, 0u, 3780u, 3780u, colours, 0u})
+        AppendLittleU32(info, field);
+    return info;
+}
+
+QImage LoadBytes(const QByteArray& bytes)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Tile.bmp");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    return LoadTile(path);
+}
+
+std::string RefusalOf(const QByteArray& bytes)
+{
+    try {
+        LoadBytes(bytes);
+    } catch (const TileError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(TileLoaderTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
+{
+    constexpr int kSide = kLargestTileSide;
+    const QImage largest = LoadBytes(Bmp(InfoHeader(kSide, kSide, 24), {}, QByteArray(kSide * kSide * 3, '\x40')));
+    EXPECT_EQ(largest.size(), QSize(kSide, kSide));
+    EXPECT_EQ(largest.pixel(kSide - 1, 0), qRgb(0x40, 0x40, 0x40));
+
+    EXPECT_NE(RefusalOf(Bmp(InfoHeader(kSide + 1, 1, 24), {}, QByteArray((kSide + 1) * 3 + 1, '\0'))).find("too large for a tile"),
+              std::string::npos);
+    EXPECT_NE(RefusalOf(Bmp(InfoHeader(1, -(kSide + 1), 24), {}, QByteArray((kSide + 1) * 4, '\0'))).find("too large for a tile"),
+              std::string::npos);
+    // 32 to 67 million pixels: more than Qt decodes, refused for what they are.
+    EXPECT_NE(RefusalOf(Bmp(InfoHeader(6000, 6000, 1), {}, QByteArray(6000 * 752, '\0'))).find("too large for a tile"),
+              std::string::npos);
+}
+
+// A valid tile that Qt can't decode for want of room is refused for that, never as unreadable.
+TEST(TileLoaderTest, ATileOverQtsAllocationLimitIsRefusedForThat)
+{
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const std::string refusal = RefusalOf(Bmp(InfoHeader(1024, 1024, 24), {}, QByteArray(1024 * 1024 * 3, '\0')));
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_NE(refusal.find("larger than Qt's image allocation limit of 1 MB"), std::string::npos) << refusal;
+}
+
+// An OS/2 header's width and height are 16-bit; Qt reads them signed, so that a 2 by 40000
+// picture would show as 2 by 25536, upside down. The loader and Qt agree on every accepted one.
+TEST(TileLoaderTest, ReadsAnOs2HeaderAsQtDoesOrRefusesIt)
+{
+    const auto os2 = [](std::uint16_t width, std::uint16_t height) {
+        QByteArray info;
+        AppendLittleU16(info, width);
+        AppendLittleU16(info, height);
+        AppendLittleU16(info, 1);
+        AppendLittleU16(info, 24);
+        const int rowBytes = (width * 3 + 3) / 4 * 4;
+        return Bmp(info, {}, QByteArray(rowBytes * height, '\x7f'));
+    };
+    EXPECT_NE(RefusalOf(os2(2, 40000)).find("too large for a tile"), std::string::npos);
+    EXPECT_NE(RefusalOf(os2(40000, 1)).find("too large for a tile"), std::string::npos);
+    EXPECT_EQ(LoadBytes(os2(3, 4096)).size(), QSize(3, 4096));
+}
+
+// An 8-bit tile with a colour table of two entries whose pixels use indexes up to 255.
+QByteArray ShortColourTableTile()
+{
+    QByteArray table;
+    for (const QRgb colour : {qRgb(0, 0, 255), qRgb(0, 255, 0)})
+        AppendLittleU32(table, colour & 0xFFFFFF);  // blue, green, red, unused
+    QByteArray pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels.push_back(static_cast<char>(y * 16 + x));
+    }
+    return Bmp(InfoHeader(16, -16, 8, 2), table, pixels);
+}
+
+TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
+{
+    const QImage picture = LoadBytes(ShortColourTableTile());
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(picture.pixel(1, 0), qRgb(0, 255, 0));
+    ASSERT_GE(picture.colorCount(), 256);
+    for (int index = 2; index < 256; ++index)
+        ASSERT_EQ(picture.pixel(index % 16, index / 16), qRgb(0, 0, 0)) << "index " << index;
+    // As a cell paints it, at any scale, over any background.
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const QSize device(qRound(32 * ratio), qRound(32 * ratio));
+        const QImage shown = ShownPicture(picture, {device, ratio, qRgb(255, 255, 255)});
+        EXPECT_EQ(shown, ShownPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
+        EXPECT_EQ(shown.pixel(device.width() - 1, device.height() - 1), qRgb(0, 0, 0));
+    }
+}
+
+// A 32-bit tile whose alpha mask leaves it transparent everywhere but its top left pixel, as
+// drawing programs write a transparent picture.
+QByteArray TransparentTile()
+{
+    QByteArray info;
+    AppendLittleU32(info, 32);
+    AppendLittleU32(info, static_cast<std::uint32_t>(-32));
+    AppendLittleU16(info, 1);
+    AppendLittleU16(info, 32);
+    for (const std::uint32_t field : {3u, 32u * 32 * 4, 3780u, 3780u, 0u, 0u})
+        AppendLittleU32(info, field);
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        AppendLittleU32(info, mask);
+    info.append(108 - 4 - info.size(), '\0');  // colour space, as a BITMAPV4HEADER has it
+    QByteArray pixels(32 * 32 * 4, '\0');
+    pixels[0] = '\x10';
+    pixels[1] = '\x20';
+    pixels[2] = '\x30';
+    pixels[3] = '\xff';
+    return Bmp(info, {}, pixels);
+}
+
+TEST(TileLoaderTest, TransparentPartsOfATileShowTheWindowBackground)
+{
+    const test::TileFolderFixture tiles;
+    {
+        QFile file(tiles.path(Tile::Character));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(TransparentTile());
+    }
+    ASSERT_TRUE(LoadTile(tiles.path(Tile::Character)).hasAlphaChannel());
+    GameState game;
+    Form1 window(game);
+    window.show();
+    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
+    const QRgb background = cell.palette().color(QPalette::Window).rgb();
+    for (int press = 0; press < 2; ++press) {
+        RedrawBoard(game, window.cells());
+        const QImage shown = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                wrong += (x != 0 || y != 0) && shown.pixel(x, y) != background;
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the character's cell show something else than the background";
+    }
+}
+
+// What a repaint keeps of a tile file stands in for it only while the file's bytes are the same.
+class TileMemoTest : public ::testing::Test {
+protected:
+    QImage Inverted(Tile tile)
+    {
+        QImage drawing = DrawTile(tile);
+        drawing.invertPixels();
+        return drawing;
+    }
+    QImage Shown(Cell cell) const
+    {
+        return window.cells()[GridIndex(cell)]->picture().convertToFormat(QImage::Format_RGB888);
+    }
+
+    test::TileFolderFixture tiles;
+    GameState game;
+    Form1 window{game};
+};
+
+TEST_F(TileMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+{
+    const QString path = tiles.path(Tile::Character);
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(Shown(CharacterCell(game)), DrawTile(Tile::Character));
+    const QFileInfo before(path);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Inverted(Tile::Character).save(&buffer, "BMP"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));  // rewritten in place, as an editor may
+    ASSERT_EQ(file.write(bytes), before.size());
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(path).lastModified(), before.lastModified());
+
+    RedrawBoard(game, window.cells());
+    EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
+}
+
+// A file too large for a memo is read and decoded at every repaint: every cell that shows it
+// shows its bytes as they are now.
+TEST_F(TileMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
+{
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        QImage large(400, 400, QImage::Format_RGB888);  // 480,054 bytes as a file
+        large.fill(colour);
+        QFile::remove(tiles.path(Tile::Blank));
+        ASSERT_TRUE(large.save(tiles.path(Tile::Blank), "BMP"));
+        RedrawBoard(game, window.cells());
+        QImage cell(32, 32, QImage::Format_RGB888);
+        cell.fill(colour);
+        constexpr std::array<Cell, 6> kFloorCells = {
+            CellNamed("UL"), CellNamed("UR"), CellNamed("LL"), CellNamed("RR"), CellNamed("DL"), CellNamed("DD"),
+        };
+        for (const Cell floor : kFloorCells)
+            EXPECT_EQ(Shown(floor), cell) << CellName(floor);
+    }
+}
+
+TEST_F(TileMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
+{
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(Shown(CharacterCell(game)), DrawTile(Tile::Character));
+    QDir folder(TileFolder());
+    ASSERT_TRUE(QDir().rename(folder.path(), folder.path() + ".old"));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    for (std::size_t t = 0; t < kTileCount; ++t)
+        ASSERT_TRUE(Inverted(static_cast<Tile>(t)).save(TilePath(static_cast<Tile>(t)), "BMP"));
+
+    RedrawBoard(game, window.cells());
+    EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
+    EXPECT_EQ(Shown(CellNamed("UULL")), Inverted(Tile::ButtonU));
+}
+
+#ifdef __linux__
+// The first tile a process decodes has Qt look in no image-plugin folder (Qt's loader scans them
+// the first time it is asked, and QImageReader asks it at every read). It takes a process in which
+// nothing has been decoded yet: the test runs itself again, alone, as that process.
+TEST(ImagePluginsTest, TheFirstDecodeLooksInNoPluginFolder)
+{
+    // The tile the child reads, written here: writing a picture with Qt asks the same loader.
+    constexpr const char* kChildReads = "PLIMO_FIRST_DECODE_READS";
+    if (!qEnvironmentVariableIsSet(kChildReads)) {
+        const QTemporaryDir folder;
+        const QString tile = folder.filePath("Character.bmp");
+        QFile file(tile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TileFileBytes(Tile::Character));
+        file.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildReads, tile);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ImagePluginsTest.TheFirstDecodeLooksInNoPluginFolder"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray said = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        return;
+    }
+
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    std::vector<QString> watched;
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QString folder = path + "/imageformats";
+        if (inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0)
+            watched.push_back(folder);
+    }
+    ASSERT_FALSE(watched.empty()) << "no image-plugin folder to watch";
+
+    EXPECT_FALSE(LoadTile(qEnvironmentVariable(kChildReads)).isNull());
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watcher, events, sizeof events);
+    ::close(watcher);
+    EXPECT_LE(got, 0) << "the first decode looked in " << watched.front().toStdString();
+}
+#endif
 
 }  // namespace
 }  // namespace plimo

@@ -423,7 +423,7 @@ TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, MissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 {

@@ -4,6 +4,7 @@
 // block of 2 by 2; at 1.5 a cell's picture pixels become 1 or 2 device pixels wide, never blended.
 #include "TestSupport.h"
 
+#include "display/BoardRenderer.h"
 #include "display/Form1.h"
 #include "display/PictureBox.h"
 
@@ -47,6 +48,19 @@ TEST_F(ScaledWindowTest, GrowsByTheScaleInDevicePixelsOnly)
 {
     EXPECT_EQ(window.size(), QSize(272, 176));
     EXPECT_EQ(shot.size(), DeviceBox(QRect(0, 0, 272, 176), Scale()).size());
+}
+
+// A cell keeps a tile read from its file at its own size in device pixels, made as painting the
+// whole tile would make it: a board repainted from files holding the window's own drawings looks
+// exactly as the window started, device pixel for device pixel.
+TEST_F(ScaledWindowTest, TilesReadFromFilesShowAsTheWindowsOwnDrawingsDo)
+{
+    const test::TileFolderFixture tiles;
+    RedrawBoard(game, window.cells());
+    const PictureBox& cell = *window.cells()[0];
+    EXPECT_EQ(cell.picture().size(), DeviceBox(cell.rect(), Scale()).size());
+    const QImage repainted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(repainted, shot);
 }
 
 // The eight frame pieces and the 25 cells, which together cover the board.

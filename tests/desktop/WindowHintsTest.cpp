@@ -1,6 +1,8 @@
 // What the window asks of the desktop's window decorations: a title, a menu, minimise and close,
 // and no maximise button, since the window has one fixed size. X11 window managers read this from
 // the window's Motif hints, other platforms from the window's flags.
+#include "RulesTestSupport.h"
+
 #include "display/Form1.h"
 #include "rules/GameState.h"
 
@@ -41,7 +43,7 @@ TEST_P(WindowHintTest, FixedSizeWindowAsksForItsDecorations)
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, WindowHintTest, ::testing::ValuesIn(kWindowHints),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace plimo

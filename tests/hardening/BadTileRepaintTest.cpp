@@ -3,7 +3,9 @@
 // error names the file. BButtonRed.bmp is needed after the switches and the floor, so its failure
 // leaves a half-repainted board.
 #include "TestSupport.h"
+#include "TileDamages.h"
 
+#include "display/BoardRenderer.h"
 #include "display/Drawings.h"
 #include "display/TileLoader.h"
 #include "tiles/TileWriter.h"
@@ -20,11 +22,6 @@
 #include <ostream>
 #include <string>
 
-#ifdef __linux__
-#include <sys/fsuid.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace plimo {
 namespace {
@@ -56,6 +53,15 @@ std::array<std::string, 25> ReadOrKept(const Form1& window)
     return test::BoardTiles(window, known);
 }
 
+// The window as it starts, its pictures the game's own drawings.
+const test::TileGrid kStartBoardAsDrawn = {{
+    {"kept ButtonU", "kept BButtonRed", "kept Character", "kept BButtonRed", "kept ButtonR"},
+    {"kept BButtonRed", "kept Blank", "kept ShiftingBlockU", "kept Blank", "kept BButtonRed"},
+    {"kept Blank", "kept ShiftingBlockL", "kept ShiftingBlockA", "kept ShiftingBlockR", "kept Blank"},
+    {"kept BButtonRed", "kept Blank", "kept ShiftingBlockD", "kept Blank", "kept BButtonRed"},
+    {"kept ButtonL", "kept BButtonRed", "kept Blank", "kept BButtonRed", "kept ButtonD"},
+}};
+
 // After the first press, LEFT: the switches and the floor were repainted, then the first plate
 // indicator failed; the character and the block were never painted.
 const test::TileGrid kStoppedAtTheFirstIndicator = {{
@@ -66,82 +72,36 @@ const test::TileGrid kStoppedAtTheFirstIndicator = {{
     {"read ButtonL", "kept BButtonRed", "read Blank", "kept BButtonRed", "read ButtonD"},
 }};
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile::remove(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray WithU32(QByteArray bytes, int at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
-    return bytes;
-}
-
-struct BadTileCase {
-    const char* name;
-    void (*damage)(const QString& path);
-    const char* reason;
-    bool readAsUnprivilegedUser = false;
-};
-
-void PrintTo(const BadTileCase& badTile, std::ostream* out) { *out << badTile.name; }
-
-const BadTileCase kBadTileCases[] = {
-    {"Missing", [](const QString& path) { EXPECT_TRUE(QFile::remove(path)); }, "No such file or directory"},
-    {"Empty", [](const QString& path) { WriteBytes(path, {}); }, "the file is empty"},
-    {"Garbage", [](const QString& path) { WriteBytes(path, QByteArray(3126, 'Z')); }, "not a BMP picture"},
-    {"Truncated", [](const QString& path) { WriteBytes(path, TileFileBytes(kFailingTile).left(1000)); },
-     "its pixel data is shorter than its header says"},
-    {"HugeDimensions",
-     [](const QString& path) { WriteBytes(path, WithU32(WithU32(TileFileBytes(kFailingTile), 18, 100000), 22, 100000)); },
-     "too large for a tile"},
-    {"Directory", [](const QString& path) { EXPECT_TRUE(QFile::remove(path) && QDir().mkdir(path)); },
-     "not a regular file"},
-#ifdef __linux__
-    {"Fifo",
-     [](const QString& path) { EXPECT_TRUE(QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0); },
-     "not a regular file"},
-    {"Unreadable", [](const QString& path) { EXPECT_TRUE(QFile::setPermissions(path, {})); }, "Permission denied", true},
-    {"DanglingLink", [](const QString& path) { EXPECT_TRUE(QFile::remove(path) && QFile::link(path + ".gone", path)); },
-     "No such file or directory"},
-#endif
-};
-
-#ifdef __linux__
-// Root reads any file whatever its permission bits. While this lives, the calling thread reads
-// files as an unprivileged user, as a player would (the file system identity is per thread).
-class ReadingAsUnprivilegedUser {
-public:
-    ReadingAsUnprivilegedUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        // The user must be able to reach the tile folder inside the test's private home. It keeps
-        // root's groups, and a group's bits count before the others' bits.
-        QFile::setPermissions(QDir::homePath(), QFile::permissions(QDir::homePath()) | QFile::ExeGroup | QFile::ExeOther);
-        previous_ = ::setfsuid(kNobody);
-        EXPECT_EQ(::setfsuid(static_cast<uid_t>(-1)), kNobody);
-    }
-    ~ReadingAsUnprivilegedUser()
-    {
-        if (previous_)
-            ::setfsuid(*previous_);
-    }
-    ReadingAsUnprivilegedUser(const ReadingAsUnprivilegedUser&) = delete;
-    ReadingAsUnprivilegedUser& operator=(const ReadingAsUnprivilegedUser&) = delete;
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    std::optional<uid_t> previous_;
-};
-#endif
-
-class BadTileRepaintTest : public ::testing::TestWithParam<BadTileCase> {
+class BadTileRepaintTest : public ::testing::TestWithParam<test::TileDamage> {
 protected:
+    // Damages the failing tile, presses LEFT and checks that the repaint stopped at that tile,
+    // naming it and the damage's reason, with the board it leaves.
+    void ExpectTheRepaintToStopAtTheDamage()
+    {
+        test::Damage(GetParam(), tiles.path(kFailingTile));
+
+        std::string error;
+        {
+#ifdef __linux__
+            std::optional<test::ReadingAsUnprivilegedUser> unprivileged;
+            if (GetParam().readAsUnprivilegedUser())
+                unprivileged.emplace();
+#endif
+            try {
+                test::AnswerBoxes([this] { MoveLeft(game, window); });
+            } catch (const TileError& failure) {
+                error = failure.what();
+            }
+        }
+
+        ASSERT_FALSE(error.empty()) << "the repaint did not fail";
+        EXPECT_NE(error.find('"' + tiles.path(kFailingTile).toStdString() + '"'), std::string::npos) << error;
+        EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+        EXPECT_EQ(ReadOrKept(window), test::Flatten(kStoppedAtTheFirstIndicator));
+        EXPECT_EQ(window.CounterText(), "1");
+        EXPECT_EQ(game.CharacterX, 2);
+    }
+
     test::TileFolderFixture tiles;
     GameState game;
     Form1 window{game};
@@ -150,31 +110,20 @@ protected:
 TEST_P(BadTileRepaintTest, StopsAtTheFailingTileAndNamesIt)
 {
     WriteInvertedTiles();
-    GetParam().damage(tiles.path(kFailingTile));
-
-    std::string error;
-    {
-#ifdef __linux__
-        std::optional<ReadingAsUnprivilegedUser> unprivileged;
-        if (GetParam().readAsUnprivilegedUser)
-            unprivileged.emplace();
-#endif
-        try {
-            test::AnswerBoxes([this] { MoveLeft(game, window); });
-        } catch (const TileError& failure) {
-            error = failure.what();
-        }
-    }
-
-    ASSERT_FALSE(error.empty()) << "the repaint did not fail";
-    EXPECT_NE(error.find('"' + tiles.path(kFailingTile).toStdString() + '"'), std::string::npos) << error;
-    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
-    EXPECT_EQ(ReadOrKept(window), test::Flatten(kStoppedAtTheFirstIndicator));
-    EXPECT_EQ(window.CounterText(), "1");
-    EXPECT_EQ(game.CharacterX, 2);
+    ExpectTheRepaintToStopAtTheDamage();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadTileRepaintTest, ::testing::ValuesIn(kBadTileCases), test::CaseName());
+// The same, for tiles that a repaint has read and shown before: what a repaint keeps of a tile
+// it has shown never stands in for the file as it is now.
+TEST_P(BadTileRepaintTest, StopsTheSameWhenTheTileWasShownBefore)
+{
+    RedrawBoard(game, window.cells());  // the game's own tiles, which look as the window starts
+    ASSERT_EQ(ReadOrKept(window), test::Flatten(kStartBoardAsDrawn));
+    WriteInvertedTiles();  // the same size, and likely the same modification time
+    ExpectTheRepaintToStopAtTheDamage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadTileRepaintTest, ::testing::ValuesIn(test::TileDamages()), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

@@ -11,16 +11,9 @@
 set -euo pipefail
 here=$(dirname "$0")
 
-# Bad tiles, one a line: what is done to the file, and what the report must say is wrong with it.
-damage_Missing()        { rm "$tile"; reason="No such file or directory"; }
-damage_Empty()          { : >"$tile"; reason="the file is empty"; }
-damage_Garbage()        { head -c 3126 /dev/zero | tr '\0' Z >"$tile"; reason="not a BMP picture"; }
-damage_Truncated()      { cut_to 1000; reason="its pixel data is shorter than its header says"; }
-damage_HugeDimensions() { put_u32 18 100000; put_u32 22 100000; reason="too large for a tile"; }
-damage_Directory()      { rm "$tile"; mkdir "$tile"; reason="not a regular file"; }
-damage_Fifo()           { rm "$tile"; mkfifo "$tile"; reason="not a regular file"; }
-damage_Unreadable()     { chmod 000 "$tile"; unprivileged=1; reason="Permission denied"; }
-damage_DanglingLink()   { rm "$tile"; ln -s "$folder/Gone.bmp" "$tile"; reason="No such file or directory"; }
+# Bad tiles: the table of damages shared with the loader's and the renderer's tests.
+damages=$here/../tile_damages.txt
+damage_rows() { grep -v -e '^#' -e '^[[:space:]]*$' "$damages"; }
 
 # Good tiles in other forms: size, row order, bits per pixel (8 with a colour table).
 draw_Small16()     { picture 16 bottom-up 24; }
@@ -30,7 +23,8 @@ draw_Palette8Bit() { picture 32 bottom-up 8; }
 draw_Bits32()      { picture 32 bottom-up 32; }
 
 if [ "${1:-}" = --list ]; then
-    declare -F | sed -n -e 's/^declare -f damage_/BadTile./p' -e 's/^declare -f draw_/GoodTile./p'
+    damage_rows | awk -F'|' '{ gsub(/[[:space:]]/, "", $1); print "BadTile." $1 }'
+    declare -F | sed -n -e 's/^declare -f draw_/GoodTile./p'
     exit 0
 fi
 
@@ -47,6 +41,28 @@ cut_to() {
 put_u32() {
     printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($2 & 255)) $(($2 >> 8 & 255)) $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" |
         dd of="$tile" bs=1 seek="$1" conv=notrunc status=none
+}
+
+# Does the table's damage NAME to the tile, and sets `reason` to what the report must say.
+damage() {
+    local row name action reason_field
+    row=$(damage_rows | awk -F'|' -v name="$1" '{ n = $1; gsub(/[[:space:]]/, "", n) } n == name') ||:
+    [ -n "$row" ] || fail "no damage named $1 in $damages"
+    IFS='|' read -r name action reason_field <<<"$row"
+    reason=$(echo "$reason_field" | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//')
+    set -- $action
+    case $1 in
+        remove) rm "$tile" ;;
+        empty) : >"$tile" ;;
+        fill) head -c "$2" /dev/zero | tr '\0' "$3" >"$tile" ;;
+        cut) cut_to "$2" ;;
+        put-u32) shift; while [ $# -ge 2 ]; do put_u32 "$1" "$2"; shift 2; done ;;
+        directory) rm "$tile"; mkdir "$tile" ;;
+        fifo) rm "$tile"; mkfifo "$tile" ;;
+        no-permission) chmod 000 "$tile"; unprivileged=1 ;;
+        dangling-link) rm "$tile"; ln -s "$folder/Gone.bmp" "$tile" ;;
+        *) fail "no way to do \"$action\" of the damage $1" ;;
+    esac
 }
 
 picture() {
@@ -77,7 +93,7 @@ folder="$HOME/My Documents/ruviroded"
 tile="$folder/Character.bmp"
 unprivileged=0
 case $case_name in
-    BadTile.*) "damage_${case_name#BadTile.}" ;;
+    BadTile.*) damage "${case_name#BadTile.}" ;;
     GoodTile.*) "draw_${case_name#GoodTile.}" ;;
     *) fail "no case named $case_name" ;;
 esac
