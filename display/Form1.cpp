@@ -14,7 +14,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -117,11 +119,25 @@ QRect PixelBox(const Control& control)
             control.height / kTwipsPerPixel};
 }
 
+// The counter's faces, best first: MS Sans Serif where the system has it, else a plain sans-serif
+// face at the same size.
+constexpr std::array<const char*, 3> kCounterFamilies = {"MS Sans Serif", "DejaVu Sans", "sans-serif"};
+
 QFont CounterFont()
 {
-    // MS Sans Serif where the system has it, else a plain sans-serif face at the same size.
+    // The label asks for the first face the font database lists, and for that one alone: asked
+    // for a face it lacks, Qt searches fontconfig's fallbacks for it before it tries the next.
+    // Where none is listed it asks for them all ("sans-serif" is fontconfig's name for its
+    // default face, not a listed one).
+    QStringList families;
+    for (const char* family : kCounterFamilies)
+        families.append(QString::fromLatin1(family));
+    const QStringList installed = QFontDatabase::families();
+    const auto listed = std::find_if(families.cbegin(), families.cend(), [&installed](const QString& family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    });
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
+    font.setFamilies(listed != families.cend() ? QStringList{*listed} : families);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(13.5);
     font.setWeight(QFont::Normal);

@@ -7,7 +7,9 @@
 #include "display/PictureBox.h"
 #include "rules/Moves.h"
 
+#include <QFontDatabase>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,7 +120,12 @@ TEST_F(WindowTest, CounterLabelUsesItsFontAndNeverTakesTheFocus)
 {
     auto* turns = window.findChild<CounterLabel*>("TURNS");
     ASSERT_NE(turns, nullptr);
-    EXPECT_EQ(turns->font().families().value(0), "MS Sans Serif");
+    // MS Sans Serif where the system has it, else DejaVu Sans; asked for alone, so that Qt runs
+    // no fallback search for a face the system lacks.
+    const QStringList installed = QFontDatabase::families();
+    const QString expected = installed.contains("MS Sans Serif", Qt::CaseInsensitive) ? "MS Sans Serif" : "DejaVu Sans";
+    ASSERT_TRUE(installed.contains(expected, Qt::CaseInsensitive)) << "no DejaVu Sans: install fonts-dejavu-core";
+    EXPECT_EQ(turns->font().families(), QStringList{expected});
     EXPECT_DOUBLE_EQ(turns->font().pointSizeF(), 13.5);
     EXPECT_EQ(turns->font().weight(), QFont::Normal);
     EXPECT_FALSE(turns->font().italic() || turns->font().underline() || turns->font().strikeOut());
