@@ -147,6 +147,38 @@ QFont CounterFont()
     return font;
 }
 
+// A push button that paints its pressed and released looks with the window's next frame instead
+// of at once. QAbstractButton repaints itself on the spot at a press and again at the release,
+// before the click runs, each a paint and flush of its own; here both are left to the frame that
+// follows, which at a click also shows the board the click changed. A player holding the mouse
+// button down still sees the button pressed, from the first frame after the press. Updates are
+// back on when the button announces its release, so a message box that the click opens sees the
+// button released, as it always did. Signals, focus and what screen readers hear are
+// QPushButton's own.
+class GameButton : public QPushButton {
+public:
+    GameButton(const QString& caption, QWidget* parent)
+        : QPushButton(caption, parent)
+    {
+        connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QPushButton::mousePressEvent(event);
+        setUpdatesEnabled(true);  // schedules the paint
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QPushButton::mouseReleaseEvent(event);
+        setUpdatesEnabled(true);  // where the release did not reach released()
+    }
+};
+
 // Screen readers take a top-level window for a frame; a plain QWidget would be read as a bare pane.
 QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
 {
@@ -184,7 +216,7 @@ void Form1::createControls()
         QWidget* widget = nullptr;
         switch (control.kind) {
         case Kind::Button: {
-            auto* pushButton = new QPushButton(QString::fromLatin1(control.caption), this);
+            auto* pushButton = new GameButton(QString::fromLatin1(control.caption), this);
             pushButton->setAutoDefault(false);
             pushButton->setAccessibleName(QString::fromLatin1(control.spokenName));
             tabOrder.emplace_back(control.tabIndex, pushButton);
