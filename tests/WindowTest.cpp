@@ -184,6 +184,41 @@ TEST_F(WindowTest, SpaceOnTheFocusedButtonPressesIt)
     EXPECT_EQ(window.CounterText(), "1");
 }
 
+// A button paints its pressed and released looks with the next frame, not at once. However a
+// press ends it must be able to paint again, and a message box its click opens must find it
+// released and able to paint, as a player sees it behind the box.
+TEST_F(WindowTest, APressedButtonPaintsAgainHoweverThePressEnds)
+{
+    const test::TileFolderFixture tiles;
+    QPushButton* left = button("LEFT");
+    QTest::mousePress(left, Qt::LeftButton);
+    EXPECT_TRUE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    QTest::mouseRelease(left, Qt::LeftButton);
+    EXPECT_FALSE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    EXPECT_EQ(window.CounterText(), "1");
+
+    // Let go outside the button: no click, and the button is up again.
+    QTest::mousePress(left, Qt::LeftButton);
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_FALSE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    EXPECT_EQ(window.CounterText(), "1");
+
+    // UP from here walks off the board's top edge: the click opens a message box.
+    QPushButton* up = button("UP");
+    bool releasedBehindTheBox = false;
+    const std::vector<test::ShownBox> shown = test::AnswerBoxes(
+        [up] { QTest::mouseClick(up, Qt::LeftButton); }, test::Answer::Ok,
+        [up, &releasedBehindTheBox](const test::ShownBox&) {
+            releasedBehindTheBox = !up->isDown() && up->updatesEnabled();
+        });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(releasedBehindTheBox);
+    EXPECT_TRUE(up->updatesEnabled());
+}
+
 TEST_F(WindowTest, NoTileIsReadBeforeTheFirstPress)
 {
     // The home folder has no tile folder at all; the window shows the start position regardless.
