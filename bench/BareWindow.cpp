@@ -1,7 +1,8 @@
-// The yardstick for the game's start and memory: the plainest Qt program with the game window's
-// 39 controls at the same boxes, with the same title and client size, and nothing else: no
-// drawings, no game, no error report. Its top-left frame box is black, as the game's frame
-// corner is, so that the same pixels tell when either window's first frame is up.
+// The yardstick for the game's start, memory and presses: the plainest Qt program with the game
+// window's 39 controls at the same boxes, with the same title and client size, and nothing else:
+// no drawings, no game, no error report. Its top-left frame box is black, as the game's frame
+// corner is, so that the same pixels tell when either window's first frame is up. A press of an
+// arrow button writes the next number into the label, the least a press of the game does.
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 namespace plimo {
 namespace {
@@ -72,21 +74,31 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("Plimo Maze Test"));
     window.setFixedSize(272, 176);
 
-    for (const ButtonBox& button : kButtons)
-        Place(new QPushButton(QString::fromLatin1(button.caption), &window), button.box);
+    std::vector<QPushButton*> arrows;
+    for (const ButtonBox& button : kButtons) {
+        auto* pushButton = new QPushButton(QString::fromLatin1(button.caption), &window);
+        Place(pushButton, button.box);
+        if (&button != &kButtons.front())  // the first is the quit button
+            arrows.push_back(pushButton);
+    }
     for (const Box& box : kFrameBoxes) {
         auto* piece = new QWidget(&window);
         Place(piece, box);
         if (&box == &kFrameBoxes.front())
             FillBlack(piece);
     }
-    Place(new QLabel(QStringLiteral("TURNS"), &window), kLabelBox);
+    auto* label = new QLabel(QStringLiteral("TURNS"), &window);
+    Place(label, kLabelBox);
     for (int row = 0; row < kBoardSide; ++row) {
         for (int column = 0; column < kBoardSide; ++column) {
             const Box cell = {kBoardOrigin + column * kCellSize, kBoardOrigin + row * kCellSize, kCellSize, kCellSize};
             Place(new QWidget(&window), cell);
         }
     }
+
+    int presses = 0;
+    for (QPushButton* arrow : arrows)
+        QObject::connect(arrow, &QPushButton::clicked, label, [label, &presses] { label->setNum(++presses); });
 
     window.show();
     return application.exec();

@@ -72,17 +72,22 @@ time_row() {
 }
 
 echo
-echo "Plimo benchmarks, $(date +%F), $(nproc) processors, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+# The processor as the system names it; lscpu where /proc/cpuinfo gives no model name.
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+[ -n "$cpu" ] || cpu=$(lscpu 2>/dev/null | awk -F': *' '/^Model name/ { print $2; exit }')
+echo "Plimo benchmarks, $(date +%F), $(nproc) processors, ${cpu:-unknown processor}"
 echo
 row "figure" "median" "p25 .. p75" "goal" "result"
 ratio_row "repaint / 31 open-read-close" repaint.ratio 1.50
+ratio_row "press CPU / bare press" press.cpu.ratio 1.15
+ratio_row "first press / later presses, CPU" press.first.ratio 1.20
+ratio_row "first frame / bare window" launch.ratio 1.05
+ratio_row "peak memory / bare window" memory.ratio 1.05
 large_memory=$(figure memory.large.ratio)
 row "largest tiles: peak over start" "$(printf '%.2fx' "$large_memory")" "(one decoded tile)" "<= 3.00x" \
     "$(awk -v m="$large_memory" 'BEGIN { print (m <= 3 ? "PASS" : "MISS") }')"
-ratio_row "first frame / bare window" launch.ratio 1.10
-ratio_row "peak memory / bare window" memory.ratio 1.05
-time_row "press LEFT to UUL, first press" press.first.ms
-time_row "press LEFT to UUL, later presses" press.later.ms
+time_row "click to board, first press" press.first.ms
+time_row "click to board, later presses" press.later.ms
 echo
 printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
     "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
@@ -96,4 +101,7 @@ printf 'largest tiles (%s pixels a side): resident %.1f MB after a repaint from 
     "$(figure memory.large.side)" "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
     "$(figure memory.large.tile.mb)" "$(figure memory.large.repaint.ms.median)"
 printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.median)" "$(figure memory.bare.mb.median)"
+printf 'press CPU: plimo %.2f ms, bare %.2f ms, plimo first press %.2f ms (the bare window'"'"'s first press %.2fx its later ones)\n' \
+    "$(figure press.plimo.cpu.ms.median)" "$(figure press.bare.cpu.ms.median)" "$(figure press.first.cpu.ms.median)" \
+    "$(figure press.bare.first.ratio.median)"
 printf 'presses: %s first, %s later\n' "$(figure press.first.count)" "$(figure press.later.count)"

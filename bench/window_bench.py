@@ -1,8 +1,14 @@
 #!/usr/bin/python3
 # The game in a real X window against the bare window with the same controls, seen from outside
 # the process as a player sees it: the time from starting the program to its first frame on the
-# screen, the peak memory it has taken by then, and the time from a click on LEFT to the board
-# showing the character on UUL.
+# screen, the peak memory it has taken by then, and for each press of LEFT or RIGHT the time from
+# the click to the board showing the character moved, and the CPU time the process spent on it.
+# The bare window's presses write a number into its label and end when the label shows it.
+#
+# A press's CPU time is that of all the process's threads, from the moment the pointer has
+# settled on the button to a moment after the press showed and anything it left for later ran,
+# read from /proc/PID/task/*/schedstat (nanoseconds), so that other programs on the machine
+# don't count.
 #
 # A first frame is up when the window has been mapped and the inner pixels of its top-left
 # 8 by 8 box (client 2..5, 2..5) are black: the game's frame corner and the bare window's black
@@ -13,6 +19,7 @@
 # starts one) and HOME holding the tile folder. Prints "name value" lines for bench/run.sh.
 import os
 import select
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -30,6 +37,10 @@ TIMEOUT_SECONDS = 20.0
 POLL_SECONDS = 0.0005
 # Time for the hover repaint of a button the pointer has moved onto to come and go.
 SETTLE_SECONDS = 0.05
+# Time after a press showed for whatever it left for later (a deferred paint, a posted event) to run.
+AFTERMATH_SECONDS = 0.03
+# The bare window's label, which each of its presses writes.
+BARE_LABEL = (184, 128, 81, 33)
 
 FRAME_PROBE = (2, 2, 4, 4)
 LEFT = (192, 72)
@@ -96,12 +107,15 @@ class Watcher:
                 raise TimeoutError("the window never showed the expected pixels")
             time.sleep(POLL_SECONDS)
 
-    def click(self, window, point):
-        """Clicks the left mouse button at a client point; returns when the click was sent."""
+    def point_at(self, window, point):
+        """Moves the pointer to a client point and waits for the hover repaint to settle."""
         on_root = self.root.translate_coords(window, *point)
         xtest.fake_input(self.display, X.MotionNotify, x=on_root.x, y=on_root.y)
         self.display.sync()
         time.sleep(SETTLE_SECONDS)
+
+    def click_here(self):
+        """Clicks the left mouse button where the pointer is; returns when the click was sent."""
         sent = time.perf_counter()
         xtest.fake_input(self.display, X.ButtonPress, 1)
         xtest.fake_input(self.display, X.ButtonRelease, 1)
@@ -121,23 +135,57 @@ def peak_resident_kb(pid):
     raise RuntimeError("no VmHWM in /proc/%d/status" % pid)
 
 
-def press_times(watcher, window, deadline):
-    """Seconds from each click on LEFT to the character showing on UUL; the first is the game's
-    first press, the rest go back and forth with RIGHT in between."""
+def cpu_seconds(pid):
+    """The CPU time all of the process's threads have spent so far."""
+    total = 0
+    tasks = f"/proc/{pid}/task"
+    for task in os.listdir(tasks):
+        try:
+            with open(f"{tasks}/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:  # a thread that ended just now
+            pass
+    return total / 1e9
+
+
+def timed_press(watcher, window, pid, point, box, accept, deadline):
+    """Clicks at point and waits for box to pass accept(); returns (seconds to the pixels, CPU
+    seconds of the press)."""
+    watcher.point_at(window, point)
+    before = cpu_seconds(pid)
+    sent = watcher.click_here()
+    shown = watcher.wait_for_pixels(window, box, accept, deadline)
+    time.sleep(AFTERMATH_SECONDS)
+    return shown - sent, cpu_seconds(pid) - before
+
+
+def game_presses(watcher, window, pid, deadline):
+    """(seconds, CPU seconds) of each press: LEFT until the character shows on UUL, then RIGHT
+    until it is back on UU, PRESSES_PER_RUN times; the first is the game's first press."""
     character = watcher.pixels(window, UU)
     if character is None or watcher.pixels(window, UUL) == character:
         raise RuntimeError("the board does not show the start position")
-    times = []
+    presses = []
     for _ in range(PRESSES_PER_RUN):
-        sent = watcher.click(window, LEFT)
-        shown = watcher.wait_for_pixels(window, UUL, lambda data: data == character, deadline)
-        times.append(shown - sent)
-        watcher.click(window, RIGHT)
-        watcher.wait_for_pixels(window, UU, lambda data: data == character, deadline)
-    return times
+        presses.append(timed_press(watcher, window, pid, LEFT, UUL, lambda data: data == character, deadline))
+        presses.append(timed_press(watcher, window, pid, RIGHT, UU, lambda data: data == character, deadline))
+    return presses
+
+
+def bare_presses(watcher, window, pid, deadline):
+    """(seconds, CPU seconds) of each press of the bare window, on the same buttons in the same
+    order as game_presses, each until the label shows a new text."""
+    presses = []
+    for _ in range(PRESSES_PER_RUN):
+        for point in (LEFT, RIGHT):
+            label = watcher.pixels(window, BARE_LABEL)
+            presses.append(timed_press(watcher, window, pid, point, BARE_LABEL, lambda data: data != label, deadline))
+    return presses
 
 
 def run_once(watcher, program, press):
+    """Starts the program, waits for its first frame, runs press(watcher, window, pid, deadline)
+    on it and ends it."""
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
     watcher.drain()
     with tempfile.TemporaryFile() as errors:
@@ -153,8 +201,7 @@ def run_once(watcher, program, press):
                 "frame": framed - started,
                 "memory": peak_resident_kb(process.pid),
             }
-            if press:
-                result["presses"] = press_times(watcher, window, time.perf_counter() + TIMEOUT_SECONDS)
+            result["presses"] = press(watcher, window, process.pid, time.perf_counter() + TIMEOUT_SECONDS)
         except Exception:
             process.kill()
             process.wait()
@@ -191,11 +238,11 @@ def main():
     for run in range(-WARM_UP_RUNS, runs):
         # Alternating which goes first keeps a slow spell of the machine from favouring either.
         if run % 2 == 0:
-            game = run_once(watcher, plimo, press=True)
-            yardstick = run_once(watcher, bare, press=False)
+            game = run_once(watcher, plimo, game_presses)
+            yardstick = run_once(watcher, bare, bare_presses)
         else:
-            yardstick = run_once(watcher, bare, press=False)
-            game = run_once(watcher, plimo, press=True)
+            yardstick = run_once(watcher, bare, bare_presses)
+            game = run_once(watcher, plimo, game_presses)
         if run >= 0:
             pairs.append((game, yardstick))
 
@@ -210,9 +257,20 @@ def main():
     print_spread("memory.ratio", [game["memory"] / yardstick["memory"] for game, yardstick in pairs])
     print_spread("memory.plimo.mb", [game["memory"] for game in games], 1 / 1024, 1)
     print_spread("memory.bare.mb", [yardstick["memory"] for yardstick in yardsticks], 1 / 1024, 1)
+
+    def later_cpu(run):
+        return statistics.median(cpu for _, cpu in run["presses"][1:])
+
+    print_spread("press.cpu.ratio", [later_cpu(game) / later_cpu(yardstick) for game, yardstick in pairs])
+    print_spread("press.first.ratio", [game["presses"][0][1] / later_cpu(game) for game in games])
+    # Qt's own first-press costs, for comparison: the bare window's first press over its later ones.
+    print_spread("press.bare.first.ratio", [bare["presses"][0][1] / later_cpu(bare) for bare in yardsticks])
+    print_spread("press.plimo.cpu.ms", [later_cpu(game) for game in games], 1000, 2)
+    print_spread("press.bare.cpu.ms", [later_cpu(yardstick) for yardstick in yardsticks], 1000, 2)
+    print_spread("press.first.cpu.ms", [game["presses"][0][1] for game in games], 1000, 2)
     print(f"press.first.count {len(games)}")
-    print_spread("press.first.ms", [game["presses"][0] for game in games], 1000, 1)
-    later = [t for game in games for t in game["presses"][1:]]
+    print_spread("press.first.ms", [game["presses"][0][0] for game in games], 1000, 1)
+    later = [seconds for game in games for seconds, _ in game["presses"][1:]]
     print(f"press.later.count {len(later)}")
     print_spread("press.later.ms", later, 1000, 1)
 

@@ -1,9 +1,12 @@
 // The game's built-in pixel art. Each drawing is a few tables of rows and columns in the order in
 // which the picture is described, painted onto a small canvas; turned tiles are turned, not
 // redrawn, so that a switch or an arm can never disagree with its upright drawing.
+//
+// The canvas is a plain array of colours, and a finished drawing is copied into its image a scan
+// line at a time: the window builds its drawings before its first frame, and QImage's per-pixel
+// calls would cost more than all the rest of the drawing.
 #include "Drawings.h"
 
-#include <QColor>
 #include <QList>
 #include <QPixmap>
 
@@ -11,6 +14,8 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace plimo {
 namespace {
@@ -72,18 +77,21 @@ struct OutlineRows {
 // white.
 class Canvas {
 public:
-    Canvas(int width, int height) : picture_(width, height, QImage::Format_RGB888)
+    Canvas(int width, int height)
+        : width_(width)
+        , height_(height)
+        , pixels_(static_cast<std::size_t>(width * height), kWhite)
     {
-        picture_.setDotsPerMeterX(kDotsPerMetre);
-        picture_.setDotsPerMeterY(kDotsPerMetre);
-        fill(kWhite);
     }
 
-    void fill(QRgb colour) { picture_.fill(QColor::fromRgb(colour)); }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    void set(int x, int y, QRgb colour) { picture_.setPixel(x, y, colour); }
+    void fill(QRgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
-    QRgb at(int x, int y) const { return picture_.pixel(x, y); }
+    void set(int x, int y, QRgb colour) { pixels_[index(x, y)] = colour; }
+
+    QRgb at(int x, int y) const { return pixels_[index(x, y)]; }
 
     void row(int y, int from, int to, QRgb colour)
     {
@@ -93,10 +101,10 @@ public:
 
     void paint(LineSet rows, LineSet columns, QRgb colour)
     {
-        for (int y = 0; y < picture_.height(); ++y) {
+        for (int y = 0; y < height_; ++y) {
             if (!rows.has(y))
                 continue;
-            for (int x = 0; x < picture_.width(); ++x) {
+            for (int x = 0; x < width_; ++x) {
                 if (columns.has(x))
                     set(x, y, colour);
             }
@@ -128,21 +136,39 @@ public:
     void turnClockwise(int quarterTurns)
     {
         for (int turn = 0; turn < quarterTurns; ++turn) {
-            QImage turned(picture_.height(), picture_.width(), picture_.format());
-            turned.setDotsPerMeterX(picture_.dotsPerMeterY());
-            turned.setDotsPerMeterY(picture_.dotsPerMeterX());
-            for (int y = 0; y < picture_.height(); ++y) {
-                for (int x = 0; x < picture_.width(); ++x)
-                    turned.setPixel(picture_.height() - 1 - y, x, picture_.pixel(x, y));
+            Canvas turned(height_, width_);
+            for (int y = 0; y < height_; ++y) {
+                for (int x = 0; x < width_; ++x)
+                    turned.set(height_ - 1 - y, x, at(x, y));
             }
-            picture_ = turned;
+            *this = std::move(turned);
         }
     }
 
-    const QImage& image() const { return picture_; }
+    // The drawing as a 24-bit image at 96 dpi.
+    QImage image() const
+    {
+        QImage picture(width_, height_, QImage::Format_RGB888);
+        picture.setDotsPerMeterX(kDotsPerMetre);
+        picture.setDotsPerMeterY(kDotsPerMetre);
+        for (int y = 0; y < height_; ++y) {
+            uchar* byte = picture.scanLine(y);
+            for (int x = 0; x < width_; ++x) {
+                const QRgb colour = at(x, y);
+                *byte++ = static_cast<uchar>(qRed(colour));
+                *byte++ = static_cast<uchar>(qGreen(colour));
+                *byte++ = static_cast<uchar>(qBlue(colour));
+            }
+        }
+        return picture;
+    }
 
 private:
-    QImage picture_;
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+
+    int width_;
+    int height_;
+    std::vector<QRgb> pixels_;
 };
 
 // The red disc's black outline on the switch; red lies between the black pixels of a row.
@@ -366,16 +392,17 @@ Canvas DrawSheet(const SheetLayout& sheet)
     return canvas;
 }
 
-QImage InStandardPalette(const QImage& picture)
+QImage InStandardPalette(const Canvas& picture)
 {
-    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    QImage indexed(picture.width(), picture.height(), QImage::Format_Indexed8);
     indexed.setColorTable(QList<QRgb>(kStandardPalette.begin(), kStandardPalette.end()));
     for (int y = 0; y < picture.height(); ++y) {
+        uchar* entryIndex = indexed.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
-            const auto entry = std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.pixel(x, y));
+            const auto entry = std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.at(x, y));
             if (entry == kStandardPalette.end())
                 throw std::logic_error("ProgramIconImages: a colour outside the 16-colour palette");
-            indexed.setPixel(x, y, static_cast<uint>(entry - kStandardPalette.begin()));
+            entryIndex[x] = static_cast<uchar>(entry - kStandardPalette.begin());
         }
     }
     return indexed;
@@ -383,17 +410,20 @@ QImage InStandardPalette(const QImage& picture)
 
 // In two colours the band turns black, making a heavier top edge, and the shadow a checkerboard,
 // the usual stand-in for grey.
-QImage InBlackAndWhite(const QImage& picture)
+// Each scan line holds one bit a pixel, the leftmost pixel in the highest bit of the first byte;
+// bit 0 is black and bit 1 white.
+QImage InBlackAndWhite(const Canvas& picture)
 {
-    constexpr uint kBlackIndex = 0;
-    constexpr uint kWhiteIndex = 1;
-    QImage mono(picture.size(), QImage::Format_Mono);
+    QImage mono(picture.width(), picture.height(), QImage::Format_Mono);
     mono.setColorTable({kBlack, kWhite});
     for (int y = 0; y < picture.height(); ++y) {
+        uchar* bits = mono.scanLine(y);
+        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
         for (int x = 0; x < picture.width(); ++x) {
-            const QRgb colour = picture.pixel(x, y);
+            const QRgb colour = picture.at(x, y);
             const bool black = colour == kBlack || colour == kIconCyan || (colour == kIconGrey && (x + y) % 2 == 0);
-            mono.setPixel(x, y, black ? kBlackIndex : kWhiteIndex);
+            if (!black)
+                bits[x / 8] |= static_cast<uchar>(0x80u >> (x % 8));
         }
     }
     return mono;
@@ -433,8 +463,8 @@ QImage DrawFrameHorizontalEdge()
 
 std::vector<QImage> ProgramIconImages()
 {
-    const QImage large = DrawSheet(kLargeSheet).image();
-    return {InBlackAndWhite(large), InStandardPalette(large), InStandardPalette(DrawSheet(kSmallSheet).image())};
+    const Canvas large = DrawSheet(kLargeSheet);
+    return {InBlackAndWhite(large), InStandardPalette(large), InStandardPalette(DrawSheet(kSmallSheet))};
 }
 
 QIcon ProgramIcon()

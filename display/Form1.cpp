@@ -14,7 +14,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -117,11 +119,25 @@ QRect PixelBox(const Control& control)
             control.height / kTwipsPerPixel};
 }
 
+// The counter's faces, best first: MS Sans Serif where the system has it, else a plain sans-serif
+// face at the same size.
+constexpr std::array<const char*, 3> kCounterFamilies = {"MS Sans Serif", "DejaVu Sans", "sans-serif"};
+
 QFont CounterFont()
 {
-    // MS Sans Serif where the system has it, else a plain sans-serif face at the same size.
+    // The label asks for the first face the font database lists, and for that one alone: asked
+    // for a face it lacks, Qt searches fontconfig's fallbacks for it before it tries the next.
+    // Where none is listed it asks for them all ("sans-serif" is fontconfig's name for its
+    // default face, not a listed one).
+    QStringList families;
+    for (const char* family : kCounterFamilies)
+        families.append(QString::fromLatin1(family));
+    const QStringList installed = QFontDatabase::families();
+    const auto listed = std::find_if(families.cbegin(), families.cend(), [&installed](const QString& family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    });
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
+    font.setFamilies(listed != families.cend() ? QStringList{*listed} : families);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(13.5);
     font.setWeight(QFont::Normal);
@@ -130,6 +146,38 @@ QFont CounterFont()
     font.setStrikeOut(false);
     return font;
 }
+
+// A push button that paints its pressed and released looks with the window's next frame instead
+// of at once. QAbstractButton repaints itself on the spot at a press and again at the release,
+// before the click runs, each a paint and flush of its own; here both are left to the frame that
+// follows, which at a click also shows the board the click changed. A player holding the mouse
+// button down still sees the button pressed, from the first frame after the press. Updates are
+// back on when the button announces its release, so a message box that the click opens sees the
+// button released, as it always did. Signals, focus and what screen readers hear are
+// QPushButton's own.
+class GameButton : public QPushButton {
+public:
+    GameButton(const QString& caption, QWidget* parent)
+        : QPushButton(caption, parent)
+    {
+        connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QPushButton::mousePressEvent(event);
+        setUpdatesEnabled(true);  // schedules the paint
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QPushButton::mouseReleaseEvent(event);
+        setUpdatesEnabled(true);  // where the release did not reach released()
+    }
+};
 
 // Screen readers take a top-level window for a frame; a plain QWidget would be read as a bare pane.
 QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
@@ -170,7 +218,7 @@ void Form1::createControls()
         QWidget* widget = nullptr;
         switch (control.kind) {
         case Kind::Button: {
-            auto* pushButton = new QPushButton(QString::fromLatin1(control.caption), this);
+            auto* pushButton = new GameButton(QString::fromLatin1(control.caption), this);
             pushButton->setAutoDefault(false);
             pushButton->setAccessibleName(QString::fromLatin1(control.spokenName));
             tabOrder.emplace_back(control.tabIndex, pushButton);

@@ -7,7 +7,9 @@
 #include "display/PictureBox.h"
 #include "rules/Moves.h"
 
+#include <QFontDatabase>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,7 +120,12 @@ TEST_F(WindowTest, CounterLabelUsesItsFontAndNeverTakesTheFocus)
 {
     auto* turns = window.findChild<CounterLabel*>("TURNS");
     ASSERT_NE(turns, nullptr);
-    EXPECT_EQ(turns->font().families().value(0), "MS Sans Serif");
+    // MS Sans Serif where the system has it, else DejaVu Sans; asked for alone, so that Qt runs
+    // no fallback search for a face the system lacks.
+    const QStringList installed = QFontDatabase::families();
+    const QString expected = installed.contains("MS Sans Serif", Qt::CaseInsensitive) ? "MS Sans Serif" : "DejaVu Sans";
+    ASSERT_TRUE(installed.contains(expected, Qt::CaseInsensitive)) << "no DejaVu Sans: install fonts-dejavu-core";
+    EXPECT_EQ(turns->font().families(), QStringList{expected});
     EXPECT_DOUBLE_EQ(turns->font().pointSizeF(), 13.5);
     EXPECT_EQ(turns->font().weight(), QFont::Normal);
     EXPECT_FALSE(turns->font().italic() || turns->font().underline() || turns->font().strikeOut());
@@ -175,6 +182,41 @@ TEST_F(WindowTest, SpaceOnTheFocusedButtonPressesIt)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QString::fromLatin1(kEdgeMessage.data(), kEdgeMessage.size()));
     EXPECT_EQ(window.CounterText(), "1");
+}
+
+// A button paints its pressed and released looks with the next frame, not at once. However a
+// press ends it must be able to paint again, and a message box its click opens must find it
+// released and able to paint, as a player sees it behind the box.
+TEST_F(WindowTest, APressedButtonPaintsAgainHoweverThePressEnds)
+{
+    const test::TileFolderFixture tiles;
+    QPushButton* left = button("LEFT");
+    QTest::mousePress(left, Qt::LeftButton);
+    EXPECT_TRUE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    QTest::mouseRelease(left, Qt::LeftButton);
+    EXPECT_FALSE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    EXPECT_EQ(window.CounterText(), "1");
+
+    // Let go outside the button: no click, and the button is up again.
+    QTest::mousePress(left, Qt::LeftButton);
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_FALSE(left->isDown());
+    EXPECT_TRUE(left->updatesEnabled());
+    EXPECT_EQ(window.CounterText(), "1");
+
+    // UP from here walks off the board's top edge: the click opens a message box.
+    QPushButton* up = button("UP");
+    bool releasedBehindTheBox = false;
+    const std::vector<test::ShownBox> shown = test::AnswerBoxes(
+        [up] { QTest::mouseClick(up, Qt::LeftButton); }, test::Answer::Ok,
+        [up, &releasedBehindTheBox](const test::ShownBox&) {
+            releasedBehindTheBox = !up->isDown() && up->updatesEnabled();
+        });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(releasedBehindTheBox);
+    EXPECT_TRUE(up->updatesEnabled());
 }
 
 TEST_F(WindowTest, NoTileIsReadBeforeTheFirstPress)
