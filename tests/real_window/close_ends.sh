@@ -9,17 +9,15 @@ here=$(dirname "$0")
 
 setup_work
 "$plimo_tiles" >/dev/null
-for presses in 0 3; do
+# LEFT, RIGHT, LEFT: between UU and UUL, where no press brings a box.
+for route in "" LRL; do
     start_plimo "$plimo"
-    window=$(wait_for_window "Plimo Maze Test")
-    for press in $(seq "$presses"); do
-        # LEFT, RIGHT, LEFT: between UU and UUL, where no press brings a box.
-        if [ $((press % 2)) = 1 ]; then click_at "$window" 192 72; else click_at "$window" 256 72; fi
-        sleep 0.1
-    done
+    window=$(wait_for_window "$WINDOW_TITLE")
+    play_route "$window" "$route"
+    [ ${#BOX_PRESSES[@]} = 0 ] || fail "presses ${BOX_PRESSES[*]} of $route brought a box"
     /usr/bin/python3 "$here/close_window.py" "$window"
     wait_for_exit
-    [ "$EXIT_CODE" = "0" ] || fail "closing after $presses presses ended the program with exit code $EXIT_CODE"
-    [ -z "$(xdotool search --name '^brenvik$' 2>/dev/null || true)" ] || fail "a box was shown on closing"
+    [ "$EXIT_CODE" = "0" ] || fail "closing after ${#route} presses ended the program with exit code $EXIT_CODE"
+    [ -z "$(open_box)" ] || fail "a box was shown on closing"
     [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
 done
