@@ -3,11 +3,13 @@
 # the window, reads the buttons by what they do and the cells by what they show, presses buttons
 # through their accessible actions, hears the names change, reads the refusal box as an alert,
 # answers it, and quits. Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+# A failure shows what the program wrote to stderr up to then.
 import os
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 from gi.repository import GLib
@@ -16,8 +18,16 @@ EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
 BUTTONS = ["Move up", "Move left", "Move right", "Move down", "Quit"]
 
 
+program_stderr = None  # the file the program's stderr goes to, once it runs
+
+
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    if program_stderr is not None:
+        program_stderr.seek(0)
+        written = program_stderr.read()
+        print("--- the program's stderr:\n" + written + "---" if written else "(the program wrote nothing to stderr)",
+              file=sys.stderr)
     sys.exit(1)
 
 
@@ -64,6 +74,7 @@ def cell_names(window):
 
 
 def main():
+    global program_stderr
     plimo, plimo_tiles = sys.argv[1], sys.argv[2]
     home = tempfile.mkdtemp()
     environment = dict(os.environ, HOME=home)
@@ -75,7 +86,8 @@ def main():
     for kind in ("object:property-change:accessible-name", "window:activate"):
         pyatspi.Registry.registerEventListener(hear, kind)
 
-    program = subprocess.Popen([plimo], env=environment, stderr=subprocess.PIPE, text=True)
+    program_stderr = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([plimo], env=environment, stderr=program_stderr, text=True)
     try:
         window, application = wait_until(lambda: find_window(program.pid), "the window on the bus")
         if window.getRoleName() != "frame":
@@ -124,9 +136,13 @@ def main():
             fail("Quit did not end the program")
         if code != 0:
             fail(f"Quit ended the program with exit code {code}")
-        errors = [line for line in program.stderr.read().splitlines() if "propagateSizeHints" not in line]
+        program_stderr.seek(0)
+        errors = [line for line in program_stderr.read().splitlines() if "propagateSizeHints" not in line]
         if errors:
             fail("the program wrote to stderr: " + " | ".join(errors))
+    except Exception:
+        traceback.print_exc()
+        fail("the screen reader's side broke off")
     finally:
         if program.poll() is None:
             program.kill()
