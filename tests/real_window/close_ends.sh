@@ -16,8 +16,13 @@ for route in "" LRL; do
     play_route "$window" "$route"
     [ ${#BOX_PRESSES[@]} = 0 ] || fail "presses ${BOX_PRESSES[*]} of $route brought a box"
     /usr/bin/python3 "$here/close_window.py" "$window"
+    # A box would keep the program waiting for its answer; once the program has ended, none can be seen.
+    for _ in $(seq 200); do
+        [ -z "$(open_box)" ] || fail "a box was shown on closing after ${#route} presses"
+        plimo_runs || break
+        sleep 0.1
+    done
     wait_for_exit
     [ "$EXIT_CODE" = "0" ] || fail "closing after ${#route} presses ended the program with exit code $EXIT_CODE"
-    [ -z "$(open_box)" ] || fail "a box was shown on closing"
     [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
 done
