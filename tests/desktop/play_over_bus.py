@@ -2,7 +2,8 @@
 # A screen reader's view of the real program over the real accessibility bus (AT-SPI): it finds
 # the window, reads the buttons by what they do and the cells by what they show, presses buttons
 # through their accessible actions, hears the names change, reads the refusal box as an alert,
-# answers it, and quits. Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+# answers it, and quits. It also finds each button where the real-window tests click it (the
+# table tests/real_window/buttons.txt). Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
 # A failure shows what the program wrote to stderr up to then.
 import os
 import subprocess
@@ -15,7 +16,9 @@ import pyatspi
 from gi.repository import GLib
 
 EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
-BUTTONS = ["Move up", "Move left", "Move right", "Move down", "Quit"]
+# What a screen reader calls each button, and the window's own name for it.
+BUTTONS = {"Move up": "UP", "Move left": "LEFT", "Move right": "RIGHT", "Move down": "DOWN", "Quit": "KILL"}
+BUTTON_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real_window", "buttons.txt")
 
 
 program_stderr = None  # the file the program's stderr goes to, once it runs
@@ -69,6 +72,13 @@ def find_window(application_pid):
     return None
 
 
+def button_centres():
+    """NAME -> (x, y) as the real-window tests click them."""
+    with open(BUTTON_TABLE) as lines:
+        rows = [line.split() for line in lines if line.strip() and not line.startswith("#")]
+    return {name: (int(x), int(y)) for name, x, y in rows}
+
+
 def cell_names(window):
     return {child.name.split(": ")[0]: child.name for child in children(window) if ": " in child.name}
 
@@ -93,9 +103,16 @@ def main():
         if window.getRoleName() != "frame":
             fail(f"the window is a '{window.getRoleName()}', not a frame")
 
-        buttons = [child.name for child in children(window) if child.getRoleName() == "push button"]
-        if sorted(buttons) != sorted(BUTTONS):
-            fail(f"the buttons read {buttons}")
+        buttons = [child for child in children(window) if child.getRoleName() == "push button"]
+        if sorted(button.name for button in buttons) != sorted(BUTTONS):
+            fail(f"the buttons read {[button.name for button in buttons]}")
+        clicked_at = button_centres()
+        for button in buttons:
+            box = button.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            centre = (box.x + box.width // 2, box.y + box.height // 2)
+            if clicked_at.get(BUTTONS[button.name]) != centre:
+                fail(f"'{button.name}' has its centre at {centre}, the tests click it at "
+                     f"{clicked_at.get(BUTTONS[button.name])}")
         cells = cell_names(window)
         if len(cells) != 25:
             fail(f"{len(cells)} cells have names")
