@@ -22,6 +22,10 @@ for route in "" LRL; do
         plimo_runs || break
         sleep 0.1
     done
+    if plimo_runs; then
+        show_stuck_program
+        fail "the program still ran 20 s after its window was closed after ${#route} presses"
+    fi
     wait_for_exit
     [ "$EXIT_CODE" = "0" ] || fail "closing after ${#route} presses ended the program with exit code $EXIT_CODE"
     [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"

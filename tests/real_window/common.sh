@@ -76,7 +76,17 @@ wait_for_exit() {
         fi
         sleep 0.1
     done
+    show_stuck_program
     fail "the program did not end"
+}
+
+# What the program is waiting for: its threads' states and, where gdb is installed, their stacks.
+show_stuck_program() {
+    echo "--- the program's threads (state, kernel wait):" >&2
+    ps -L -o tid=,stat=,wchan:32=,comm= -p "$PLIMO_PID" >&2 || true
+    if command -v gdb >/dev/null; then
+        gdb -p "$PLIMO_PID" -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+    fi
 }
 
 # True while the program runs (a zombie has ended).
