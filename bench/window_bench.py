@@ -34,17 +34,17 @@ SETTLE_SECONDS = 0.05
 FRAME_PROBE = (2, 2, 4, 4)
 
 
-def button_centres():
-    """NAME -> (x, y): each button's centre in the client area, from the table the tests click by."""
-    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "real_window", "buttons.txt")
+def control_centres():
+    """NAME -> (x, y): each control's centre in the client area, from the table the tests click by."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "real_window", "controls.txt")
     with open(table) as lines:
         rows = [line.split() for line in lines if line.strip() and not line.startswith("#")]
-    return {name: (int(x), int(y)) for name, x, y in rows}
+    return {name: (int(left) + int(width) // 2, int(top) + int(height) // 2) for name, left, top, width, height in rows}
 
 
-BUTTON_AT = button_centres()
-LEFT = BUTTON_AT["LEFT"]
-RIGHT = BUTTON_AT["RIGHT"]
+CENTRE_OF = control_centres()
+LEFT = CENTRE_OF["LEFT"]
+RIGHT = CENTRE_OF["RIGHT"]
 UU = (72, 8, 32, 32)
 UUL = (40, 8, 32, 32)
 

@@ -2,8 +2,8 @@
 # A screen reader's view of the real program over the real accessibility bus (AT-SPI): it finds
 # the window, reads the buttons by what they do and the cells by what they show, presses buttons
 # through their accessible actions, hears the names change, reads the refusal box as an alert,
-# answers it, and quits. It also finds each button where the real-window tests click it (the
-# table tests/real_window/buttons.txt). Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+# answers it, and quits. It also finds each button and the counter where the real-window tests
+# look for them (the table tests/real_window/controls.txt). Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
 # A failure shows what the program wrote to stderr up to then.
 import os
 import subprocess
@@ -18,7 +18,7 @@ from gi.repository import GLib
 EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
 # What a screen reader calls each button, and the window's own name for it.
 BUTTONS = {"Move up": "UP", "Move left": "LEFT", "Move right": "RIGHT", "Move down": "DOWN", "Quit": "KILL"}
-BUTTON_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real_window", "buttons.txt")
+CONTROL_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real_window", "controls.txt")
 
 
 program_stderr = None  # the file the program's stderr goes to, once it runs
@@ -72,11 +72,16 @@ def find_window(application_pid):
     return None
 
 
-def button_centres():
-    """NAME -> (x, y) as the real-window tests click them."""
-    with open(BUTTON_TABLE) as lines:
+def control_boxes():
+    """NAME -> (left, top, width, height) in the client area, as the real-window tests find them."""
+    with open(CONTROL_TABLE) as lines:
         rows = [line.split() for line in lines if line.strip() and not line.startswith("#")]
-    return {name: (int(x), int(y)) for name, x, y in rows}
+    return {row[0]: tuple(int(number) for number in row[1:]) for row in rows}
+
+
+def box_of(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return (box.x, box.y, box.width, box.height)
 
 
 def cell_names(window):
@@ -106,13 +111,10 @@ def main():
         buttons = [child for child in children(window) if child.getRoleName() == "push button"]
         if sorted(button.name for button in buttons) != sorted(BUTTONS):
             fail(f"the buttons read {[button.name for button in buttons]}")
-        clicked_at = button_centres()
+        boxes = control_boxes()
         for button in buttons:
-            box = button.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            centre = (box.x + box.width // 2, box.y + box.height // 2)
-            if clicked_at.get(BUTTONS[button.name]) != centre:
-                fail(f"'{button.name}' has its centre at {centre}, the tests click it at "
-                     f"{clicked_at.get(BUTTONS[button.name])}")
+            if box_of(button) != boxes.get(BUTTONS[button.name]):
+                fail(f"'{button.name}' lies at {box_of(button)}, the tests look for it at {boxes.get(BUTTONS[button.name])}")
         cells = cell_names(window)
         if len(cells) != 25:
             fail(f"{len(cells)} cells have names")
@@ -123,6 +125,8 @@ def main():
         counter = next((child for child in children(window) if child.getRoleName() == "label"), None)
         if counter is None or counter.name != "TURNS" or counter.description != "turn counter":
             fail("no counter label reading 'TURNS'")
+        if box_of(counter) != boxes.get("TURNS"):
+            fail(f"the counter lies at {box_of(counter)}, the tests look for it at {boxes.get('TURNS')}")
 
         # A move: the character's old and new cells and the counter change their names, and say so.
         press(named(window, "Move left"))

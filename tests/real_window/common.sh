@@ -9,11 +9,11 @@ BOX_TITLE=brenvik  # every message box, refusals and the win alike
 # them against the edge at a corner, each of which brings the edge message.
 QUICKEST_ROUTE=LLDDDDRRRRRUUUUULLLLUDDDDRRRR
 
-# BUTTON_AT[NAME] is "X Y", the button's centre in the client area, from buttons.txt.
-declare -A BUTTON_AT
-while read -r name x y; do
-    [[ -z $name || $name == '#'* ]] || BUTTON_AT[$name]="$x $y"
-done <"$(dirname "${BASH_SOURCE[0]}")/buttons.txt"
+# BOX_OF[NAME] is "LEFT TOP WIDTH HEIGHT", the control's box in the client area, from controls.txt.
+declare -A BOX_OF
+while read -r name box; do
+    [[ -z $name || $name == '#'* ]] || BOX_OF[$name]=$box
+done <"$(dirname "${BASH_SOURCE[0]}")/controls.txt"
 declare -A BUTTON_OF_LETTER=([U]=UP [L]=LEFT [R]=RIGHT [D]=DOWN)
 
 # Makes WORK, a scratch folder that is also the program's home folder, removed on exit along
@@ -123,45 +123,55 @@ click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Clicks the button UP, LEFT, RIGHT, DOWN or KILL of window $1.
+# Clicks the button UP, LEFT, RIGHT, DOWN or KILL of window $1 at its centre.
 press() {
-    local x y
-    [ -n "${BUTTON_AT[$2]:-}" ] || fail "no button named '$2'"
-    read -r x y <<<"${BUTTON_AT[$2]}"
-    click_at "$1" "$x" "$y"
+    local left top width height
+    [ -n "${BOX_OF[$2]:-}" ] || fail "no button named '$2'"
+    read -r left top width height <<<"${BOX_OF[$2]}"
+    click_at "$1" $((left + width / 2)) $((top + height / 2))
 }
 
-# A checksum of what window $1 shows.
-window_picture() {
-    import -window "$1" rgb:- 2>/dev/null | md5sum
+# A checksum of what the counter of window $1 shows. Every press writes the counter; the buttons
+# are left out, as they repaint by themselves when the pointer moves onto them or they take the focus.
+counter_picture() {
+    local left top width height
+    read -r left top width height <<<"${BOX_OF[TURNS]}"
+    import -window "$1" -crop "${width}x${height}+${left}+${top}" rgb:- 2>/dev/null | md5sum
 }
 
-# Plays LETTERS ($2, e.g. "LLD") in window $1, one press at a time. Each press is over once the
-# window shows something new (every press at least writes the counter) or the program has ended;
-# a box that comes up first (a refusal, which writes the counter only once answered) is answered.
-# A box that comes after the repaint (the win) is left open. Sets BOX_PRESSES to the numbers of
-# the presses that brought a box it answered, and fails if the program ends before the last press.
+# Plays LETTERS ($2, e.g. "LLD") in window $1, one press at a time, each once the one before it
+# has been handled: a click that came while a box is open would be lost. A press has been handled
+# once the counter shows something new (or the program has ended). A refusal brings its box before
+# the counter is written, and the box is answered; the win brings its box after, and one that is
+# not open yet when the counter is seen is left to answer_win_box. Sets BOX_PRESSES to the numbers
+# of the presses that brought a box it answered; fails if the program ends before the last press.
 play_route() {
     local window=$1 letters=$2 number before box i
     BOX_PRESSES=()
     for ((number = 1; number <= ${#letters}; number++)); do
         plimo_runs || fail "the program ended after press $((number - 1))"
-        before=$(window_picture "$window")
+        before=$(counter_picture "$window")
         press "$window" "${BUTTON_OF_LETTER[${letters:number-1:1}]}"
         for ((i = 0; ; i++)); do
-            ((i < 200)) || fail "press $number (${letters:number-1:1}) brought neither a repaint nor a box"
-            box=$(open_box)
-            if [ -n "$box" ]; then
-                answer_box "$box"
-                BOX_PRESSES+=("$number")
-                wait_until_gone "$box"
-            else
-                plimo_runs || break
-                [ "$(window_picture "$window")" = "$before" ] || break
-                sleep 0.05
+            ((i < 200)) || fail "the counter did not change after press $number (${letters:number-1:1})"
+            if [ "$(counter_picture "$window")" != "$before" ]; then
+                box=$(open_box)
+                [ -z "$box" ] || answer_press_box "$box" "$number"
+                break
             fi
+            box=$(open_box)
+            [ -z "$box" ] || answer_press_box "$box" "$number"
+            plimo_runs || break
+            sleep 0.05
         done
     done
+}
+
+# Answers box $1, brought by press $2 of play_route, and waits until it has gone.
+answer_press_box() {
+    answer_box "$1"
+    BOX_PRESSES+=("$2")
+    wait_until_gone "$1"
 }
 
 # Ends a game whose route ($2, played in window $1) ended with the win: answers the win box unless
