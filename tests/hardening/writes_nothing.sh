@@ -27,7 +27,7 @@ grep -q "Watches established" "$WORK/watch" || fail "inotifywait did not start: 
 start_plimo "$plimo"
 window=$(wait_for_window "$WINDOW_TITLE")
 play_route "$window" "$QUICKEST_ROUTE"
-answer_win_box "$window" "$QUICKEST_ROUTE"
+answer_win_box "$QUICKEST_ROUTE"
 [ "$EXIT_CODE" = 0 ] || fail "the game did not end with its win (exit code $EXIT_CODE)"
 
 # A change of our own must be seen, or the watch proves nothing.

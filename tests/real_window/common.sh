@@ -1,6 +1,6 @@
 # Helpers for the tests that run the real program in an X window (in an X server of their own,
-# see in_x_server.sh): the window's and the boxes' titles, where the buttons are, pressing them,
-# playing a route, and what the program wrote, shown whenever a test fails.
+# see in_x_server.sh): the window's and the boxes' titles, where the controls are, pressing the
+# buttons, playing a route, and what the program wrote, shown whenever a test fails.
 
 WINDOW_TITLE="Plimo Maze Test"
 BOX_TITLE=brenvik  # every message box, refusals and the win alike
@@ -44,8 +44,7 @@ finish_work() {
     rm -rf "$WORK"
 }
 
-# Starts the program ($1, with any further arguments before it, e.g. a wrapper) in the background
-# with WORK as its home; sets PLIMO_PID.
+# Starts the program (the command line "$@") in the background; sets PLIMO_PID.
 start_plimo() {
     "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
     PLIMO_PID=$!
@@ -174,11 +173,11 @@ answer_press_box() {
     wait_until_gone "$1"
 }
 
-# Ends a game whose route ($2, played in window $1) ended with the win: answers the win box unless
-# play_route already met it, and waits for the program to end; sets EXIT_CODE.
+# Ends a game whose route ($1) ended with the win: answers the win box unless play_route already
+# met it, and waits for the program to end; sets EXIT_CODE.
 answer_win_box() {
     local box
-    if [[ " ${BOX_PRESSES[*]} " != *" ${#2} "* ]]; then
+    if [[ " ${BOX_PRESSES[*]} " != *" ${#1} "* ]]; then
         box=$(wait_for_window "$BOX_TITLE")
         answer_box "$box"
     fi

@@ -22,6 +22,6 @@ done
 # The three presses against the edge at a corner each brought the edge message.
 [ "$refusals" = 3 ] || fail "$refusals refusal boxes during the game (after presses ${BOX_PRESSES[*]}), expected 3"
 
-answer_win_box "$window" "$QUICKEST_ROUTE"
+answer_win_box "$QUICKEST_ROUTE"
 [ "$EXIT_CODE" = "0" ] || fail "the program ended with exit code $EXIT_CODE after the win"
 [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
