@@ -43,8 +43,19 @@ AFTERMATH_SECONDS = 0.03
 BARE_LABEL = (184, 128, 81, 33)
 
 FRAME_PROBE = (2, 2, 4, 4)
-LEFT = (192, 72)
-RIGHT = (240, 72)
+
+
+def control_centres():
+    """NAME -> (x, y): each control's centre in the client area, from the table the tests click by."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "real_window", "controls.txt")
+    with open(table) as lines:
+        rows = [line.split() for line in lines if line.strip() and not line.startswith("#")]
+    return {name: (int(left) + int(width) // 2, int(top) + int(height) // 2) for name, left, top, width, height in rows}
+
+
+CENTRE_OF = control_centres()
+LEFT = CENTRE_OF["LEFT"]
+RIGHT = CENTRE_OF["RIGHT"]
 UU = (72, 8, 32, 32)
 UUL = (40, 8, 32, 32)
 

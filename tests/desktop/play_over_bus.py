@@ -2,22 +2,35 @@
 # A screen reader's view of the real program over the real accessibility bus (AT-SPI): it finds
 # the window, reads the buttons by what they do and the cells by what they show, presses buttons
 # through their accessible actions, hears the names change, reads the refusal box as an alert,
-# answers it, and quits. Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+# answers it, and quits. It also finds each button and the counter where the real-window tests
+# look for them (the table tests/real_window/controls.txt). Run by accessibility_bus.sh; usage: play_over_bus.py PLIMO PLIMO-TILES
+# A failure shows what the program wrote to stderr up to then.
 import os
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 from gi.repository import GLib
 
 EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
-BUTTONS = ["Move up", "Move left", "Move right", "Move down", "Quit"]
+# What a screen reader calls each button, and the window's own name for it.
+BUTTONS = {"Move up": "UP", "Move left": "LEFT", "Move right": "RIGHT", "Move down": "DOWN", "Quit": "KILL"}
+CONTROL_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real_window", "controls.txt")
+
+
+program_stderr = None  # the file the program's stderr goes to, once it runs
 
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
+    if program_stderr is not None:
+        program_stderr.seek(0)
+        written = program_stderr.read()
+        print("--- the program's stderr:\n" + written + "---" if written else "(the program wrote nothing to stderr)",
+              file=sys.stderr)
     sys.exit(1)
 
 
@@ -59,11 +72,24 @@ def find_window(application_pid):
     return None
 
 
+def control_boxes():
+    """NAME -> (left, top, width, height) in the client area, as the real-window tests find them."""
+    with open(CONTROL_TABLE) as lines:
+        rows = [line.split() for line in lines if line.strip() and not line.startswith("#")]
+    return {row[0]: tuple(int(number) for number in row[1:]) for row in rows}
+
+
+def box_of(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
 def cell_names(window):
     return {child.name.split(": ")[0]: child.name for child in children(window) if ": " in child.name}
 
 
 def main():
+    global program_stderr
     plimo, plimo_tiles = sys.argv[1], sys.argv[2]
     home = tempfile.mkdtemp()
     environment = dict(os.environ, HOME=home)
@@ -75,15 +101,20 @@ def main():
     for kind in ("object:property-change:accessible-name", "window:activate"):
         pyatspi.Registry.registerEventListener(hear, kind)
 
-    program = subprocess.Popen([plimo], env=environment, stderr=subprocess.PIPE, text=True)
+    program_stderr = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen([plimo], env=environment, stderr=program_stderr, text=True)
     try:
         window, application = wait_until(lambda: find_window(program.pid), "the window on the bus")
         if window.getRoleName() != "frame":
             fail(f"the window is a '{window.getRoleName()}', not a frame")
 
-        buttons = [child.name for child in children(window) if child.getRoleName() == "push button"]
-        if sorted(buttons) != sorted(BUTTONS):
-            fail(f"the buttons read {buttons}")
+        buttons = [child for child in children(window) if child.getRoleName() == "push button"]
+        if sorted(button.name for button in buttons) != sorted(BUTTONS):
+            fail(f"the buttons read {[button.name for button in buttons]}")
+        boxes = control_boxes()
+        for button in buttons:
+            if box_of(button) != boxes.get(BUTTONS[button.name]):
+                fail(f"'{button.name}' lies at {box_of(button)}, the tests look for it at {boxes.get(BUTTONS[button.name])}")
         cells = cell_names(window)
         if len(cells) != 25:
             fail(f"{len(cells)} cells have names")
@@ -94,6 +125,8 @@ def main():
         counter = next((child for child in children(window) if child.getRoleName() == "label"), None)
         if counter is None or counter.name != "TURNS" or counter.description != "turn counter":
             fail("no counter label reading 'TURNS'")
+        if box_of(counter) != boxes.get("TURNS"):
+            fail(f"the counter lies at {box_of(counter)}, the tests look for it at {boxes.get('TURNS')}")
 
         # A move: the character's old and new cells and the counter change their names, and say so.
         press(named(window, "Move left"))
@@ -124,9 +157,13 @@ def main():
             fail("Quit did not end the program")
         if code != 0:
             fail(f"Quit ended the program with exit code {code}")
-        errors = [line for line in program.stderr.read().splitlines() if "propagateSizeHints" not in line]
+        program_stderr.seek(0)
+        errors = [line for line in program_stderr.read().splitlines() if "propagateSizeHints" not in line]
         if errors:
             fail("the program wrote to stderr: " + " | ".join(errors))
+    except Exception:
+        traceback.print_exc()
+        fail("the screen reader's side broke off")
     finally:
         if program.poll() is None:
             program.kill()

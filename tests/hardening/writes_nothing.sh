@@ -15,34 +15,19 @@ mkdir "$HOME"
 
 inotifywait -m -r --format '%e %w%f' -e create,modify,attrib,close_write,moved_from,moved_to,delete "$HOME" \
     >"$WORK/changes" 2>"$WORK/watch" &
-watcher=$!
-trap 'kill "$watcher" "${PLIMO_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+KEEP_UNTIL_EXIT+=($!)
 for _ in $(seq 100); do
     grep -q "Watches established" "$WORK/watch" && break
     sleep 0.1
 done
 grep -q "Watches established" "$WORK/watch" || fail "inotifywait did not start: $(cat "$WORK/watch")"
 
-# A desktop has a session bus. Without one, D-Bus would start its own for the display and note
-# it in ~/.dbus, which is D-Bus's doing, not the game's.
-dbus-run-session -- "$plimo" >"$WORK/stdout" 2>"$WORK/stderr" &
-PLIMO_PID=$!
-window=$(wait_for_window "Plimo Maze Test")
-declare -A at=([U]="224 40" [L]="192 72" [R]="256 72" [D]="224 104")
-presses=0
-for press in L L D D D D R R R R R U U U U U L L L L U D D D D R R R R; do
-    read -r x y <<<"${at[$press]}"
-    click_at "$window" "$x" "$y"
-    presses=$((presses + 1))
-    sleep 0.15
-    if [ "$presses" -lt 29 ]; then
-        answer_box brenvik >/dev/null
-        sleep 0.1
-    fi
-done
-box=$(wait_for_window brenvik)
-xdotool windowfocus --sync "$box" key Return
-wait_for_exit
+# The session bus is in_x_server.sh's, as a desktop has one: without any, D-Bus would start its
+# own for the display and note it in ~/.dbus, which is D-Bus's doing, not the game's.
+start_plimo "$plimo"
+window=$(wait_for_window "$WINDOW_TITLE")
+play_route "$window" "$QUICKEST_ROUTE"
+answer_win_box "$QUICKEST_ROUTE"
 [ "$EXIT_CODE" = 0 ] || fail "the game did not end with its win (exit code $EXIT_CODE)"
 
 # A change of our own must be seen, or the watch proves nothing.

@@ -9,17 +9,24 @@ here=$(dirname "$0")
 
 setup_work
 "$plimo_tiles" >/dev/null
-for presses in 0 3; do
+# LEFT, RIGHT, LEFT: between UU and UUL, where no press brings a box.
+for route in "" LRL; do
     start_plimo "$plimo"
-    window=$(wait_for_window "Plimo Maze Test")
-    for press in $(seq "$presses"); do
-        # LEFT, RIGHT, LEFT: between UU and UUL, where no press brings a box.
-        if [ $((press % 2)) = 1 ]; then click_at "$window" 192 72; else click_at "$window" 256 72; fi
+    window=$(wait_for_window "$WINDOW_TITLE")
+    play_route "$window" "$route"
+    [ ${#BOX_PRESSES[@]} = 0 ] || fail "presses ${BOX_PRESSES[*]} of $route brought a box"
+    /usr/bin/python3 "$here/close_window.py" "$window"
+    # A box would keep the program waiting for its answer; once the program has ended, none can be seen.
+    for _ in $(seq 200); do
+        [ -z "$(open_box)" ] || fail "a box was shown on closing after ${#route} presses"
+        plimo_runs || break
         sleep 0.1
     done
-    /usr/bin/python3 "$here/close_window.py" "$window"
+    if plimo_runs; then
+        show_stuck_program
+        fail "the program still ran 20 s after its window was closed after ${#route} presses"
+    fi
     wait_for_exit
-    [ "$EXIT_CODE" = "0" ] || fail "closing after $presses presses ended the program with exit code $EXIT_CODE"
-    [ -z "$(xdotool search --name '^brenvik$' 2>/dev/null || true)" ] || fail "a box was shown on closing"
+    [ "$EXIT_CODE" = "0" ] || fail "closing after ${#route} presses ended the program with exit code $EXIT_CODE"
     [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
 done

@@ -14,4 +14,6 @@ if delete not in (window.get_wm_protocols() or []):
     sys.exit("the window does not take WM_DELETE_WINDOW")
 message = event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
 window.send_event(message, event_mask=X.NoEventMask)
-screen.flush()
+# A round trip, so that the server has delivered the message before this client goes: a server
+# that sees a client's connection closed drops what it has not yet read from it.
+screen.sync()

@@ -10,9 +10,9 @@ here=$(dirname "$0")
 setup_work  # the home folder has no tile folder: nothing is read before the first press
 
 start_plimo "$plimo"
-window=$(wait_for_window "Plimo Maze Test")
+window=$(wait_for_window "$WINDOW_TITLE")
 
-[ "$(xdotool getwindowname "$window")" = "Plimo Maze Test" ] || fail "title is '$(xdotool getwindowname "$window")'"
+[ "$(xdotool getwindowname "$window")" = "$WINDOW_TITLE" ] || fail "title is '$(xdotool getwindowname "$window")'"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "272x176" ] || fail "client area is $size"
 
@@ -23,7 +23,7 @@ convert "$WORK/screen.png" -crop 176x176+0+0 +repage "$WORK/board.png"
 differing=$(compare -metric AE "$WORK/board.png" "$WORK/expected.png" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "$differing board pixels differ from the start position"
 
-click_at "$window" 224 72  # KILL
+press "$window" KILL
 wait_for_exit
 [ "$EXIT_CODE" = "0" ] || fail "KILL ended the program with exit code $EXIT_CODE"
 [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
