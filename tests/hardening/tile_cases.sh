@@ -99,9 +99,9 @@ case $case_name in
 esac
 
 if [ "$unprivileged" = 1 ] && [ "$(id -u)" = 0 ]; then start_unprivileged; else start_plimo "$plimo"; fi
-window=$(wait_for_window "Plimo Maze Test")
+window=$(wait_for_window "$WINDOW_TITLE")
 pressed=$EPOCHREALTIME
-click_at "$window" 256 72  # RIGHT: the character steps from UU to UUR
+press "$window" RIGHT  # the character steps from UU to UUR
 
 if [[ $case_name == GoodTile.* ]]; then
     # UUR is the fourth cell of the top row; wait for the repaint to reach the screen.
@@ -116,16 +116,16 @@ if [[ $case_name == GoodTile.* ]]; then
     [ "$differing" = 0 ] || fail "$differing pixels of the character's cell differ from the picture stretched to 32 by 32"
     kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended"
     [ -z "$(program_stderr)" ] || fail "the program wrote to stderr: $(program_stderr)"
-    click_at "$window" 224 72  # KILL
+    press "$window" KILL
     wait_for_exit
     [ "$EXIT_CODE" = 0 ] || fail "KILL ended the program with exit code $EXIT_CODE"
     echo "$case_name: the picture fills its cell"
     exit 0
 fi
 
-box=$(wait_for_window brenvik)
+box=$(wait_for_window "$BOX_TITLE")
 reported=$(seconds_since "$pressed")
-xdotool windowfocus --sync "$box" key Return
+answer_box "$box"
 wait_for_exit
 ended=$(seconds_since "$pressed")
 echo "$case_name: box after ${reported} s, program ended ${ended} s after the press"
