@@ -98,14 +98,22 @@ std::array<std::string, 25> BoardTiles(const Form1& window, const KnownPictures&
     return tiles;
 }
 
-std::array<std::string, 25> Flatten(const TileGrid& grid)
+std::array<std::string, 25> Flatten(const TileGrid& grid, const std::string& prefix)
 {
     std::array<std::string, 25> flat;
     for (std::size_t row = 0; row < 5; ++row) {
         for (std::size_t column = 0; column < 5; ++column)
-            flat[row * 5 + column] = grid[row][column];
+            flat[row * 5 + column] = prefix + grid[row][column];
     }
     return flat;
 }
+
+const TileGrid kStartBoard = {{
+    {"ButtonU", "BButtonRed", "Character", "BButtonRed", "ButtonR"},
+    {"BButtonRed", "Blank", "ShiftingBlockU", "Blank", "BButtonRed"},
+    {"Blank", "ShiftingBlockL", "ShiftingBlockA", "ShiftingBlockR", "Blank"},
+    {"BButtonRed", "Blank", "ShiftingBlockD", "Blank", "BButtonRed"},
+    {"ButtonL", "BButtonRed", "Blank", "BButtonRed", "ButtonD"},
+}};
 
 }  // namespace plimo::test

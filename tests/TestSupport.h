@@ -66,6 +66,11 @@ std::array<std::string, 25> BoardTiles(const Form1& window, const KnownPictures&
 
 // A 5 by 5 grid of tile names, top row first, without ".bmp".
 using TileGrid = std::array<std::array<std::string, 5>, 5>;
-std::array<std::string, 25> Flatten(const TileGrid& grid);
+
+// The grid's names in reading order, each after the prefix ("kept Blank").
+std::array<std::string, 25> Flatten(const TileGrid& grid, const std::string& prefix = "");
+
+// The start position as the window shows it before the first press.
+extern const TileGrid kStartBoard;
 
 }  // namespace plimo::test

@@ -50,14 +50,6 @@ const ExpectedControl kExpectedControls[] = {
     {"UULL", "picture", {8, 8, 32, 32}, ""},
 };
 
-const test::TileGrid kStartBoard = {{
-    {"ButtonU", "BButtonRed", "Character", "BButtonRed", "ButtonR"},
-    {"BButtonRed", "Blank", "ShiftingBlockU", "Blank", "BButtonRed"},
-    {"Blank", "ShiftingBlockL", "ShiftingBlockA", "ShiftingBlockR", "Blank"},
-    {"BButtonRed", "Blank", "ShiftingBlockD", "Blank", "BButtonRed"},
-    {"ButtonL", "BButtonRed", "Blank", "BButtonRed", "ButtonD"},
-}};
-
 std::string KindOf(const QObject* object)
 {
     if (qobject_cast<const CounterLabel*>(object) != nullptr)
@@ -113,7 +105,7 @@ TEST_F(WindowTest, StartsOnTheStartPositionWithTheCounterAndFocusOnUp)
     EXPECT_EQ(game.BlockY, 3);
     EXPECT_EQ(window.CounterText(), "TURNS");
     EXPECT_EQ(focused(), "UP");
-    EXPECT_EQ(test::BoardTiles(window), test::Flatten(kStartBoard));
+    EXPECT_EQ(test::BoardTiles(window), test::Flatten(test::kStartBoard));
 }
 
 TEST_F(WindowTest, CounterLabelUsesItsFontAndNeverTakesTheFocus)
@@ -229,7 +221,7 @@ TEST_F(WindowTest, NoTileIsReadBeforeTheFirstPress)
     Form1 other(otherGame);
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    EXPECT_EQ(test::BoardTiles(other), test::Flatten(kStartBoard));
+    EXPECT_EQ(test::BoardTiles(other), test::Flatten(test::kStartBoard));
     qputenv("HOME", oldHome);
 }
 

@@ -64,6 +64,17 @@ def press(accessible):
     fail(f"'{accessible.name}' has no Press action")
 
 
+def quit_with_exit_code_0(window, program):
+    """Presses Quit in the window and expects the program to end with exit code 0."""
+    press(named(window, "Quit"))
+    try:
+        code = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail("Quit did not end the program")
+    if code != 0:
+        fail(f"Quit ended the program with exit code {code}")
+
+
 def find_window(application_pid):
     for application in children(pyatspi.Registry.getDesktop(0)):
         if application.get_process_id() != application_pid:
@@ -150,13 +161,7 @@ def main():
         press(ok)
         wait_until(lambda: counter.name == "2", "the counter to read '2' once the box is answered")
 
-        press(named(window, "Quit"))
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("Quit did not end the program")
-        if code != 0:
-            fail(f"Quit ended the program with exit code {code}")
+        quit_with_exit_code_0(window, program)
         program_stderr.seek(0)
         errors = [line for line in program_stderr.read().splitlines() if "propagateSizeHints" not in line]
         if errors:

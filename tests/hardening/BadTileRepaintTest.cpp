@@ -53,15 +53,6 @@ std::array<std::string, 25> ReadOrKept(const Form1& window)
     return test::BoardTiles(window, known);
 }
 
-// The window as it starts, its pictures the game's own drawings.
-const test::TileGrid kStartBoardAsDrawn = {{
-    {"kept ButtonU", "kept BButtonRed", "kept Character", "kept BButtonRed", "kept ButtonR"},
-    {"kept BButtonRed", "kept Blank", "kept ShiftingBlockU", "kept Blank", "kept BButtonRed"},
-    {"kept Blank", "kept ShiftingBlockL", "kept ShiftingBlockA", "kept ShiftingBlockR", "kept Blank"},
-    {"kept BButtonRed", "kept Blank", "kept ShiftingBlockD", "kept Blank", "kept BButtonRed"},
-    {"kept ButtonL", "kept BButtonRed", "kept Blank", "kept BButtonRed", "kept ButtonD"},
-}};
-
 // After the first press, LEFT: the switches and the floor were repainted, then the first plate
 // indicator failed; the character and the block were never painted.
 const test::TileGrid kStoppedAtTheFirstIndicator = {{
@@ -118,7 +109,7 @@ TEST_P(BadTileRepaintTest, StopsAtTheFailingTileAndNamesIt)
 TEST_P(BadTileRepaintTest, StopsTheSameWhenTheTileWasShownBefore)
 {
     RedrawBoard(game, window.cells());  // the game's own tiles, which look as the window starts
-    ASSERT_EQ(ReadOrKept(window), test::Flatten(kStartBoardAsDrawn));
+    ASSERT_EQ(ReadOrKept(window), test::Flatten(test::kStartBoard, "kept "));
     WriteInvertedTiles();  // the same size, and likely the same modification time
     ExpectTheRepaintToStopAtTheDamage();
 }

@@ -14,7 +14,7 @@ import time
 
 sys.dont_write_bytecode = True  # leave the source tree as it is
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from play_over_bus import fail, find_window, named, press, wait_until  # noqa: E402
+from play_over_bus import fail, find_window, named, press, quit_with_exit_code_0, wait_until  # noqa: E402
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 272, 176
 CELL = 32
@@ -124,13 +124,7 @@ def play(plimo, plimo_tiles, board_snapshot, work):
             fail(f"after LEFT, pixels differing from the tiles: {counts} (screen kept as "
                  f"{keep(shot, 'wayland-moved.png')})")
 
-        press(named(window, "Quit"))
-        try:
-            code = program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail("Quit did not end the program")
-        if code != 0:
-            fail(f"Quit ended the program with exit code {code}")
+        quit_with_exit_code_0(window, program)
         if said():
             fail("the program wrote to stderr")
     except BaseException:  # a failure, or a tool that broke down: either way, what the program said
