@@ -6,8 +6,9 @@ WINDOW_TITLE="Plimo Maze Test"
 BOX_TITLE=brenvik  # every message box, refusals and the win alike
 
 # A quickest route from the start to the goal, a letter a press (U, L, R, D): 29 presses, three of
-# them against the edge at a corner, each of which brings the edge message.
-QUICKEST_ROUTE=LLDDDDRRRRRUUUUULLLLUDDDDRRRR
+# them against the edge at a corner, each of which brings the edge message. It is the C++ tests'
+# kLeftFirstRoute, read from where they define it.
+QUICKEST_ROUTE=$(sed -n 's/.*kLeftFirstRoute = "\([UDLR]*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../RulesTestSupport.h")
 
 # BOX_OF[NAME] is "LEFT TOP WIDTH HEIGHT", the control's box in the client area, from controls.txt.
 declare -A BOX_OF
