@@ -35,7 +35,7 @@ export HOME=$work/home
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-"$build/tiles/plimo-tiles" >/dev/null
+"$build/plimo-tiles" >/dev/null
 
 figures=$work/figures
 echo "Repaint: $rounds rounds ..."
