@@ -5,6 +5,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
 
 namespace plimo {
 namespace {
@@ -20,12 +24,31 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
 // At a display scale other than 1 the picture is stretched over device pixels; with smoothing
 // off every device pixel takes one picture pixel's colour, so the art stays sharp. Whatever the
 // picture leaves transparent shows the background, never what was painted there before.
+//
+// A stretched picture is painted in bands of at most kBandRows device rows: Qt hands a stretch
+// over more rows than that to its GUI thread pool in pieces, and starting those threads costs the
+// window's first frame far more than the few rows they would paint. Each band is the same
+// drawing under a clip, so every pixel is the one a single drawing gives.
+constexpr int kBandRows = 64;
+
 void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)
 {
     if (picture.isNull() || picture.hasAlphaChannel())
         painter.fillRect(box, QColor::fromRgb(background));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(box, picture);
+    const qreal rowsPerPixel = std::max(qreal(1), std::abs(painter.deviceTransform().m22()));
+    const int bandHeight = std::max(1, static_cast<int>(kBandRows / rowsPerPixel));
+    if (box.height() <= bandHeight || picture.isNull()) {
+        painter.drawImage(box, picture);
+        return;
+    }
+    for (int top = box.top(); top <= box.bottom(); top += bandHeight) {
+        painter.save();
+        painter.setClipRect(QRect(box.left(), top, box.width(), std::min(bandHeight, box.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        painter.drawImage(box, picture);
+        painter.restore();
+    }
 }
 
 }  // namespace
