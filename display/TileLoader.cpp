@@ -211,11 +211,13 @@ QImage DecodeTileForm(QByteArrayView bytes, const BmpSize& size)
     const bool bottomUp = ReadI32(bytes, 22) > 0;
     const qsizetype rowBytes = (qsizetype{width} * 3 + 3) / 4 * 4;
     const auto* const pixels = reinterpret_cast<const uchar*>(bytes.data()) + ReadU32(bytes, 10);
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
     for (int y = 0; y < rows; ++y) {
         const uchar* from = pixels + (bottomUp ? rows - 1 - y : y) * rowBytes;
-        auto* const to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
         for (int x = 0; x < width; ++x, from += 3)
-            to[x] = qRgb(from[2], from[1], from[0]);
+            to[x] = 0xFF000000u | (QRgb{from[2]} << 16) | (QRgb{from[1]} << 8) | QRgb{from[0]};
     }
     picture.setDotsPerMeterX(ReadI32(bytes, 38));
     picture.setDotsPerMeterY(ReadI32(bytes, 42));
