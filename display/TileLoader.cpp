@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -216,7 +217,18 @@ QImage DecodeTileForm(QByteArrayView bytes, const BmpSize& size)
     for (int y = 0; y < rows; ++y) {
         const uchar* from = pixels + (bottomUp ? rows - 1 - y : y) * rowBytes;
         auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (int x = 0; x < width; ++x, from += 3)
+        int x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Blue, green and red and the next byte, read as one number, are the pixel with that
+            // byte in place of its opaque alpha; the row's last pixel is read byte by byte, as
+            // the byte after it may lie past the file's end.
+            for (; x + 1 < width; ++x, from += 3) {
+                std::uint32_t bgrx;
+                std::memcpy(&bgrx, from, sizeof bgrx);
+                to[x] = bgrx | 0xFF000000u;
+            }
+        }
+        for (; x < width; ++x, from += 3)
             to[x] = 0xFF000000u | (QRgb{from[2]} << 16) | (QRgb{from[1]} << 8) | QRgb{from[0]};
     }
     picture.setDotsPerMeterX(ReadI32(bytes, 38));
