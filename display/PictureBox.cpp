@@ -75,10 +75,12 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    if (picture == picture_ && picture.devicePixelRatio() == picture_.devicePixelRatio())
-        return;
+    const bool same = picture == picture_ && picture.devicePixelRatio() == picture_.devicePixelRatio();
+    // An equal picture is kept all the same: sharing the caller's copy, the next comparison with
+    // it is one of pointers rather than of every pixel.
     picture_ = picture;
-    update();
+    if (!same)
+        update();
 }
 
 PictureLook PictureBox::look() const

@@ -1,5 +1,6 @@
 // A picture control paints its picture stretched over its box exactly as one nearest-neighbour
-// drawing of it would, at any display scale, tall pictures too, and paints on its own thread.
+// drawing of it would, at any display scale, tall pictures too, and paints on its own thread; a
+// picture equal to the one it shows paints nothing.
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTest>
 
 #include <filesystem>
 #include <iterator>
@@ -92,6 +95,38 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());
+
+// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
+// that a repaint handing it the same tile again compares one pointer, not every pixel.
+TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    PictureBox box;
+    box.resize(32, 32);
+    box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    box.installEventFilter(&counter);
+
+    const QImage equal = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
+    ASSERT_NE(equal.cacheKey(), box.picture().cacheKey());
+    box.setPicture(equal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(box.picture().cacheKey(), equal.cacheKey());
+
+    box.setPicture(DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+}
 
 }  // namespace
 }  // namespace plimo
