@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace plimo {
 namespace {
@@ -51,6 +52,20 @@ void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QR
     }
 }
 
+// QImage's comparison, sooner: equal bytes are equal pictures, and a tile's picture is compared
+// with the cell's at every repaint. QImage compares 32-bit opaque pictures a pixel at a time,
+// leaving their unused alpha bytes out; only where the bytes differ is its answer needed.
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    if (a.cacheKey() == b.cacheKey())
+        return true;
+    if (!a.isNull() && !b.isNull() && a.format() == b.format() && a.size() == b.size()
+        && a.bytesPerLine() == b.bytesPerLine() && a.colorTable() == b.colorTable()
+        && std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0)
+        return true;
+    return a == b;
+}
+
 }  // namespace
 
 QImage ShownPicture(const QImage& picture, const PictureLook& look)
@@ -75,7 +90,7 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    const bool same = picture == picture_ && picture.devicePixelRatio() == picture_.devicePixelRatio();
+    const bool same = SamePixels(picture, picture_) && picture.devicePixelRatio() == picture_.devicePixelRatio();
     // An equal picture is kept all the same: sharing the caller's copy, the next comparison with
     // it is one of pointers rather than of every pixel.
     picture_ = picture;

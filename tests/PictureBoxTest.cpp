@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -123,9 +124,27 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
     EXPECT_EQ(counter.paints, 0);
     EXPECT_EQ(box.picture().cacheKey(), equal.cacheKey());
 
+    // 32-bit opaque pixels whose unused alpha bytes differ are the same pixels.
+    QImage unusedAlpha = equal.copy();
+    for (int y = 0; y < unusedAlpha.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(unusedAlpha.scanLine(y));
+        for (int x = 0; x < unusedAlpha.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFFu) | (static_cast<QRgb>(x) << 24);
+    }
+    ASSERT_NE(std::memcmp(unusedAlpha.constBits(), equal.constBits(), equal.sizeInBytes()), 0);
+    box.setPicture(unusedAlpha);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
     box.setPicture(DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32));
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
+
+    QImage onePixelOff = box.picture().copy();
+    onePixelOff.setPixel(31, 31, qRgb(1, 2, 3));
+    box.setPicture(onePixelOff);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
 }
 
 }  // namespace
