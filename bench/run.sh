@@ -104,4 +104,7 @@ printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.
 printf 'press CPU: plimo %.2f ms, bare %.2f ms, plimo first press %.2f ms (the bare window'"'"'s first press %.2fx its later ones)\n' \
     "$(figure press.plimo.cpu.ms.median)" "$(figure press.bare.cpu.ms.median)" "$(figure press.first.cpu.ms.median)" \
     "$(figure press.bare.first.ratio.median)"
+printf 'first press CPU: plimo %.2f ms, bare %.2f ms; plimo / bare %.2fx (p25..p75 %.2fx .. %.2fx)\n' \
+    "$(figure press.first.cpu.ms.median)" "$(figure press.bare.first.cpu.ms.median)" "$(figure press.first.bare.ratio.median)" \
+    "$(figure press.first.bare.ratio.p25)" "$(figure press.first.bare.ratio.p75)"
 printf 'presses: %s first, %s later\n' "$(figure press.first.count)" "$(figure press.later.count)"

@@ -276,6 +276,9 @@ def main():
     print_spread("press.first.ratio", [game["presses"][0][1] / later_cpu(game) for game in games])
     # Qt's own first-press costs, for comparison: the bare window's first press over its later ones.
     print_spread("press.bare.first.ratio", [bare["presses"][0][1] / later_cpu(bare) for bare in yardsticks])
+    # The game's first press against the bare window's, run by run: what the game adds to Qt's own.
+    print_spread("press.first.bare.ratio", [game["presses"][0][1] / bare["presses"][0][1] for game, bare in pairs])
+    print_spread("press.bare.first.cpu.ms", [bare["presses"][0][1] for bare in yardsticks], 1000, 2)
     print_spread("press.plimo.cpu.ms", [later_cpu(game) for game in games], 1000, 2)
     print_spread("press.bare.cpu.ms", [later_cpu(yardstick) for yardstick in yardsticks], 1000, 2)
     print_spread("press.first.cpu.ms", [game["presses"][0][1] for game in games], 1000, 2)

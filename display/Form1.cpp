@@ -245,9 +245,11 @@ void Form1::createControls()
             const Tile tile = startTiles[GridIndex(cell)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
+            // In the form a repaint gives a cell the game's own tile file (32-bit pixels), so that
+            // the first repaint finds every cell it leaves as it was already showing its picture.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
-                drawing = DrawTile(tile);
+                drawing = DrawTile(tile).convertToFormat(QImage::Format_RGB32);
             ShowOnCell(*picture, drawing, tile);
             cells_[GridIndex(cell)] = picture;
             widget = picture;

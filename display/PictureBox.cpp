@@ -5,6 +5,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace plimo {
 namespace {
@@ -20,12 +25,45 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
 // At a display scale other than 1 the picture is stretched over device pixels; with smoothing
 // off every device pixel takes one picture pixel's colour, so the art stays sharp. Whatever the
 // picture leaves transparent shows the background, never what was painted there before.
+//
+// A stretched picture is painted in bands of at most kBandRows device rows: Qt hands a stretch
+// over more rows than that to its GUI thread pool in pieces, and starting those threads costs the
+// window's first frame far more than the few rows they would paint. Each band is the same
+// drawing under a clip, so every pixel is the one a single drawing gives.
+constexpr int kBandRows = 64;
+
 void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)
 {
     if (picture.isNull() || picture.hasAlphaChannel())
         painter.fillRect(box, QColor::fromRgb(background));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(box, picture);
+    const qreal rowsPerPixel = std::max(qreal(1), std::abs(painter.deviceTransform().m22()));
+    const int bandHeight = std::max(1, static_cast<int>(kBandRows / rowsPerPixel));
+    if (box.height() <= bandHeight || picture.isNull()) {
+        painter.drawImage(box, picture);
+        return;
+    }
+    for (int top = box.top(); top <= box.bottom(); top += bandHeight) {
+        painter.save();
+        painter.setClipRect(QRect(box.left(), top, box.width(), std::min(bandHeight, box.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        painter.drawImage(box, picture);
+        painter.restore();
+    }
+}
+
+// QImage's comparison, sooner: equal bytes are equal pictures, and a tile's picture is compared
+// with the cell's at every repaint. QImage compares 32-bit opaque pictures a pixel at a time,
+// leaving their unused alpha bytes out; only where the bytes differ is its answer needed.
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    if (a.cacheKey() == b.cacheKey())
+        return true;
+    if (!a.isNull() && !b.isNull() && a.format() == b.format() && a.size() == b.size()
+        && a.bytesPerLine() == b.bytesPerLine() && a.colorTable() == b.colorTable()
+        && std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0)
+        return true;
+    return a == b;
 }
 
 }  // namespace
@@ -52,10 +90,12 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    if (picture == picture_ && picture.devicePixelRatio() == picture_.devicePixelRatio())
-        return;
+    const bool same = SamePixels(picture, picture_) && picture.devicePixelRatio() == picture_.devicePixelRatio();
+    // An equal picture is kept all the same: sharing the caller's copy, the next comparison with
+    // it is one of pointers rather than of every pixel.
     picture_ = picture;
-    update();
+    if (!same)
+        update();
 }
 
 PictureLook PictureBox::look() const

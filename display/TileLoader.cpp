@@ -1,9 +1,10 @@
-// The file is read in one go, into a buffer on the stack when it fits, and handed to Qt's BMP
-// decoder; the header checks first are what keep a damaged file from showing as a picture. A
-// repaint reads 31 files, so every system call and allocation per file shows in how fast the
-// board follows a press (bench/RepaintBench.cpp measures it): a repaint opens its folder once and
-// the files relative to it, builds a file's path only to name it in an error, and decodes only
-// bytes that differ from those its memo last decoded.
+// The file is read in one go, into a buffer on the stack when it fits, and decoded: a small tile
+// in the game's own 24-bit form here, any other by Qt's BMP decoder; the header checks first are
+// what keep a damaged file from showing as a picture. A repaint reads 31 files, so every system
+// call and allocation per file shows in how fast the board follows a press
+// (bench/RepaintBench.cpp measures it): a repaint opens its folder once and the files relative to
+// it, builds a file's path only to name it in an error, and decodes only bytes that differ from
+// those its memo last decoded.
 #include "TileLoader.h"
 
 #include "LittleEndian.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -186,10 +188,60 @@ void StopLookingForImagePlugins()
     (void)stopped;
 }
 
+// The most pixels a picture decoded by DecodeTileForm may have: 64 by 64, 16 KB decoded, so far
+// under the smallest allocation limit Qt can be given (1 MB) that Qt would never refuse it.
+constexpr std::int64_t kTileFormMostPixels = 64 * 64;
+
+// A tile in the form the game writes its own: a plain 40-byte information header, one plane, 24
+// bits a pixel, uncompressed, and small. Decoded here straight from the bytes, pixel for pixel
+// and field for field as Qt's BMP decoder gives it (opaque 32-bit pixels, the header's dots per
+// metre), without Qt's buffered device, its read per row and its format lookups, which cost the
+// first press far more than the pixels. Null for any other form, which Qt decodes.
+QImage DecodeTileForm(QByteArrayView bytes, const BmpSize& size)
+{
+    constexpr std::uint32_t kPlainInfoBytes = 40;
+    if (ReadU32(bytes, 14) != kPlainInfoBytes || ReadU16(bytes, 26) != 1 || ReadU16(bytes, 28) != 24
+        || ReadU32(bytes, 30) != 0 || size.width * size.rows > kTileFormMostPixels)
+        return {};
+    const int width = static_cast<int>(size.width);
+    const int rows = static_cast<int>(size.rows);
+    QImage picture(width, rows, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    // CheckBmp saw every row within the file.
+    const bool bottomUp = ReadI32(bytes, 22) > 0;
+    const qsizetype rowBytes = (qsizetype{width} * 3 + 3) / 4 * 4;
+    const auto* const pixels = reinterpret_cast<const uchar*>(bytes.data()) + ReadU32(bytes, 10);
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int y = 0; y < rows; ++y) {
+        const uchar* from = pixels + (bottomUp ? rows - 1 - y : y) * rowBytes;
+        auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
+        int x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Blue, green and red and the next byte, read as one number, are the pixel with that
+            // byte in place of its opaque alpha; the row's last pixel is read byte by byte, as
+            // the byte after it may lie past the file's end.
+            for (; x + 1 < width; ++x, from += 3) {
+                std::uint32_t bgrx;
+                std::memcpy(&bgrx, from, sizeof bgrx);
+                to[x] = bgrx | 0xFF000000u;
+            }
+        }
+        for (; x < width; ++x, from += 3)
+            to[x] = 0xFF000000u | (QRgb{from[2]} << 16) | (QRgb{from[1]} << 8) | QRgb{from[0]};
+    }
+    picture.setDotsPerMeterX(ReadI32(bytes, 38));
+    picture.setDotsPerMeterY(ReadI32(bytes, 42));
+    return picture;
+}
+
 // The picture from bytes that CheckBmp accepted, or a null picture with the reason in `problem`.
 QImage DecodeChecked(QByteArrayView bytes, const BmpSize& size, std::string& problem)
 {
     StopLookingForImagePlugins();
+    if (QImage picture = DecodeTileForm(bytes, size); !picture.isNull())
+        return picture;
     // The bytes are decoded where they lie, with the format fixed.
     QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer device(&unowned);

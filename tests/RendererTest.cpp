@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,38 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
 {
     press(MoveLeft);
     EXPECT_EQ(test::BoardTiles(window), Flatten(kAfterMoveLeft));
+}
+
+// The first press paints no cell that the same press paints not later: the cells start out
+// showing their pictures in the form a repaint gives them.
+TEST_F(RendererTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
+{
+    struct PaintCounter : QObject {
+        std::set<std::string> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.insert(watched->objectName().toStdString());
+            return false;
+        }
+    } counter;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (PictureBox* cell : window.cells())
+        cell->installEventFilter(&counter);
+    const auto paintedBy = [&](MoveCommand command) {
+        counter.painted.clear();
+        press(command);
+        QCoreApplication::processEvents();
+        return counter.painted;
+    };
+
+    const std::set<std::string> first = paintedBy(MoveLeft);
+    paintedBy(MoveRight);  // back to the start position
+    const std::set<std::string> later = paintedBy(MoveLeft);
+    EXPECT_TRUE(later.count("UU") == 1 && later.count("UUL") == 1) << "the press moved the character";
+    EXPECT_EQ(first, later);
 }
 
 TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)

@@ -398,6 +398,80 @@ TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
     }
 }
 
+// 24-bit pixels whose every byte differs from its neighbours', row padding included.
+QByteArray Pixels24(int width, int rows)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray pixels(rowBytes * rows, '\0');
+    for (int at = 0; at < pixels.size(); ++at)
+        pixels[at] = static_cast<char>((at * 37 + 11) % 256);
+    return pixels;
+}
+
+QByteArray WithField32(QByteArray bytes, int at, std::uint32_t value)
+{
+    QByteArray field;
+    AppendLittleU32(field, value);
+    return bytes.replace(at, 4, field);
+}
+
+QByteArray WithField16(QByteArray bytes, int at, std::uint16_t value)
+{
+    QByteArray field;
+    AppendLittleU16(field, value);
+    return bytes.replace(at, 2, field);
+}
+
+struct Bmp24Case {
+    const char* name;
+    QByteArray (*bytes)();
+};
+
+// Files in and around the form the game writes its tiles in, which the loader decodes itself.
+const Bmp24Case kBmp24Cases[] = {
+    {"TheGamesCharacterTile", [] { return TileFileBytes(Tile::Character); }},
+    {"TheGamesLatchedPlate", [] { return TileFileBytes(Tile::BButtonGreen); }},
+    {"BottomUpWithRowPadding", [] { return Bmp(InfoHeader(5, 3, 24), {}, Pixels24(5, 3)); }},
+    {"TopDownWithRowPadding", [] { return Bmp(InfoHeader(7, -2, 24), {}, Pixels24(7, 2)); }},
+    {"OnePixel", [] { return Bmp(InfoHeader(1, 1, 24), {}, Pixels24(1, 1)); }},
+    {"PixelsAfterAGap", [] { return Bmp(InfoHeader(6, 4, 24), QByteArray(10, '\x7f'), Pixels24(6, 4)); }},
+    {"BytesAfterThePixels", [] { return Bmp(InfoHeader(3, 3, 24), {}, Pixels24(3, 3) + "trailing"); }},
+    {"NoDotsPerMetre", [] { return WithField32(WithField32(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 38, 0), 42, 0); }},
+    {"OddDotsPerMetre", [] { return WithField32(WithField32(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 38, 1), 42, 0x80000001u); }},
+    {"LargestDecodedHere", [] { return Bmp(InfoHeader(64, 64, 24), {}, Pixels24(64, 64)); }},
+    {"OneRowTooLargeToDecodeHere", [] { return Bmp(InfoHeader(64, 65, 24), {}, Pixels24(64, 65)); }},
+    {"WideAndShort", [] { return Bmp(InfoHeader(4096, 1, 24), {}, Pixels24(4096, 1)); }},
+    {"TwoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 2); }},
+    {"NoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 0); }},
+};
+
+class Bmp24Test : public ::testing::TestWithParam<Bmp24Case> {};
+
+// Whatever decodes it, a tile shows exactly what Qt's BMP decoder makes of its bytes, down to the
+// picture's format and dots per metre, or is refused where Qt can't read it.
+TEST_P(Bmp24Test, ShowsWhatQtsDecoderReads)
+{
+    const QByteArray bytes = GetParam().bytes();
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, "bmp");
+    const QImage expected = reader.read();
+    if (expected.isNull()) {
+        EXPECT_NE(RefusalOf(bytes).find("not a readable BMP picture"), std::string::npos) << RefusalOf(bytes);
+        return;
+    }
+    const QImage loaded = LoadBytes(bytes);
+    EXPECT_EQ(loaded.format(), expected.format());
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(loaded.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(loaded.dotsPerMeterY(), expected.dotsPerMeterY());
+    EXPECT_EQ(loaded.colorCount(), expected.colorCount());
+    EXPECT_EQ(loaded.hasAlphaChannel(), expected.hasAlphaChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Bmp24Test, ::testing::ValuesIn(kBmp24Cases), test::CaseName());
+
 // A 32-bit tile whose alpha mask leaves it transparent everywhere but its top left pixel, as
 // drawing programs write a transparent picture.
 QByteArray TransparentTile()
