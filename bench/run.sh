@@ -4,9 +4,7 @@
 # machine slows both alike; the absolute medians are there for context only.
 #
 # Installs nothing (scripts/install-packages.sh tests provides Qt, Xvfb and python3-xlib) and
-# starts an X server and a session bus of its own (tests/in_x_server.sh, as the real-window tests
-# do), also when already run under one: without a bus, every start of either program would first
-# try to launch one.
+# starts an X server of its own with xvfb-run -a, also when already run under one.
 # PLIMO_BENCH_ROUNDS (repaints, default 3000) and PLIMO_BENCH_RUNS (program starts of each
 # kind, default 20) trade time for steadier figures.
 set -euo pipefail
@@ -17,7 +15,7 @@ rounds=${PLIMO_BENCH_ROUNDS:-3000}
 runs=${PLIMO_BENCH_RUNS:-20}
 python=/usr/bin/python3  # Debian's, which python3-xlib belongs to
 
-for tool in cmake Xvfb xauth dbus-daemon "$python"; do
+for tool in cmake xvfb-run xauth "$python"; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
 done
 "$python" -c 'import Xlib' 2>/dev/null || { echo "bench: python3-xlib is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
@@ -45,7 +43,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" "$rounds" >"$figure
 echo "Memory: repaints from 13 tiles of the largest accepted size ..."
 QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" large >>"$figures"
 echo "Windows: $runs starts of each program, alternating ..."
-bash "$root/tests/in_x_server.sh" \
+xvfb-run -a -s "-screen 0 1024x768x24 -wr" \
     "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" >>"$figures"
 
 figure() {
