@@ -20,16 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #ifdef __unix__
 #include <sys/stat.h>
-#endif
-#ifdef __linux__
-#include <sys/inotify.h>
-#include <unistd.h>
 #endif
 
 namespace plimo {
@@ -598,52 +595,47 @@ TEST_F(TileMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
     EXPECT_EQ(Shown(CellNamed("UULL")), Inverted(Tile::ButtonU));
 }
 
-#ifdef __linux__
 // The first tile a process decodes has Qt look in no image-plugin folder (Qt's loader scans them
 // the first time it is asked, and QImageReader asks it at every read). It takes a process in which
-// nothing has been decoded yet: the test runs itself again, alone, as that process.
+// nothing has been decoded yet: the test runs itself again, alone, as that process, with Qt telling
+// of every plugin folder it looks in (QT_DEBUG_PLUGINS); what it tells between the two marks is
+// what the decode did. The tile is one Qt decodes (65 pixels a side, past the game's own form).
 TEST(ImagePluginsTest, TheFirstDecodeLooksInNoPluginFolder)
 {
-    // The tile the child reads, written here: writing a picture with Qt asks the same loader.
     constexpr const char* kChildReads = "PLIMO_FIRST_DECODE_READS";
-    if (!qEnvironmentVariableIsSet(kChildReads)) {
-        const QTemporaryDir folder;
-        const QString tile = folder.filePath("Character.bmp");
-        QFile file(tile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(TileFileBytes(Tile::Character));
-        file.close();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kChildReads, tile);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=ImagePluginsTest.TheFirstDecodeLooksInNoPluginFolder"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QByteArray said = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
-        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+    constexpr std::string_view kBefore = "-- the first decode --";
+    constexpr std::string_view kAfter = "-- decoded --";
+    if (qEnvironmentVariableIsSet(kChildReads)) {
+        std::cerr << kBefore << std::endl;
+        EXPECT_FALSE(LoadTile(qEnvironmentVariable(kChildReads)).isNull());
+        std::cerr << kAfter << std::endl;
         return;
     }
 
-    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watcher, 0);
-    std::vector<QString> watched;
-    for (const QString& path : QCoreApplication::libraryPaths()) {
-        const QString folder = path + "/imageformats";
-        if (inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0)
-            watched.push_back(folder);
-    }
-    ASSERT_FALSE(watched.empty()) << "no image-plugin folder to watch";
-
-    EXPECT_FALSE(LoadTile(qEnvironmentVariable(kChildReads)).isNull());
-    alignas(inotify_event) char events[4096];
-    const ssize_t got = ::read(watcher, events, sizeof events);
-    ::close(watcher);
-    EXPECT_LE(got, 0) << "the first decode looked in " << watched.front().toStdString();
+    const QTemporaryDir folder;
+    const QString tile = folder.filePath("Character.bmp");
+    QImage picture(65, 65, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(tile, "BMP"));  // here, where a plugin lookup does no harm
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildReads, tile);
+    environment.insert("QT_DEBUG_PLUGINS", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ImagePluginsTest.TheFirstDecodeLooksInNoPluginFolder"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string said = child.readAll().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << said;
+    ASSERT_NE(said.find("[  PASSED  ] 1 test"), std::string::npos) << said;
+    const std::size_t from = said.find(kBefore);
+    const std::size_t to = said.find(kAfter);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << said;
+    const std::string duringTheDecode = said.substr(from, to - from);
+    EXPECT_EQ(duringTheDecode.find("imageformats"), std::string::npos)
+        << "the first decode looked for image plugins:\n" << duringTheDecode;
 }
-#endif
 
 }  // namespace
 }  // namespace plimo
