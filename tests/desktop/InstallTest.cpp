@@ -24,6 +24,23 @@
 namespace plimo {
 namespace {
 
+// What a program said on its standard output and error together, and how it ended; a program
+// that did not end within its time counts as having failed.
+struct Ran {
+    bool succeeded = false;  // ended by itself with exit code 0
+    std::string said;
+};
+
+Ran RunToEnd(const QString& program, const QStringList& arguments, int seconds = 30)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool ended = process.waitForFinished(seconds * 1000);
+    return {ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            process.readAll().toStdString()};
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -33,12 +50,9 @@ protected:
                                  prefix->path()};
         if (!QStringLiteral(PLIMO_BUILD_CONFIG).isEmpty())
             arguments << QStringLiteral("--config") << QStringLiteral(PLIMO_BUILD_CONFIG);
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(PLIMO_CMAKE_COMMAND), arguments);
-        installed = install.waitForFinished(60000) && install.exitStatus() == QProcess::NormalExit
-                 && install.exitCode() == 0;
-        installLog = install.readAll().toStdString();
+        const Ran install = RunToEnd(QStringLiteral(PLIMO_CMAKE_COMMAND), arguments, 60);
+        installed = install.succeeded;
+        installLog = install.said;
     }
 
     static void TearDownTestSuite() { prefix.reset(); }
@@ -156,13 +170,9 @@ TEST_F(InstallTest, DesktopEntryPassesTheValidator)
     const QString validator = QStringLiteral(PLIMO_DESKTOP_FILE_VALIDATE);
     if (validator.isEmpty())
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
-    QProcess validate;
-    validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {installedPath(QString::fromLatin1(kDesktopEntry))});
-    ASSERT_TRUE(validate.waitForFinished(30000));
-    const QByteArray said = validate.readAll();
-    EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.trimmed().isEmpty()) << "no hints either: " << said.toStdString();
+    const Ran validate = RunToEnd(validator, {installedPath(QString::fromLatin1(kDesktopEntry))});
+    EXPECT_TRUE(validate.succeeded) << validate.said;
+    EXPECT_TRUE(QByteArray::fromStdString(validate.said).trimmed().isEmpty()) << "no hints either: " << validate.said;
 }
 
 // The texts of the metadata's one-line elements, by element name, and the type of its launchable.
@@ -203,26 +213,20 @@ TEST_F(InstallTest, MetainfoPassesTheValidator)
     const QString validator = QStringLiteral(PLIMO_APPSTREAMCLI);
     if (validator.isEmpty())
         GTEST_SKIP() << "appstreamcli (appstream) is not installed";
-    QProcess validate;
-    validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                               installedPath(QString::fromLatin1(kMetainfo))});
-    ASSERT_TRUE(validate.waitForFinished(30000));
-    const QByteArray said = validate.readAll();
-    EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
+    const Ran validate = RunToEnd(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                         QStringLiteral("--pedantic"), installedPath(QString::fromLatin1(kMetainfo))});
+    EXPECT_TRUE(validate.succeeded) << validate.said;
     // Each issue, even a pedantic one, is a line that starts with its level: E, W, I or P.
-    EXPECT_FALSE(QString::fromUtf8(said).contains(QRegularExpression(QStringLiteral("^[EWIP]: "),
-                                                                     QRegularExpression::MultilineOption)))
-        << "no hints either: " << said.toStdString();
+    EXPECT_FALSE(QString::fromStdString(validate.said)
+                     .contains(QRegularExpression(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption)))
+        << "no hints either: " << validate.said;
 }
 
 TEST_F(InstallTest, InstalledTileWriterWritesTheTiles)
 {
     const QTemporaryDir folder;
-    QProcess tiles;
-    tiles.start(installedPath(QStringLiteral("bin/plimo-tiles")), {folder.path()});
-    ASSERT_TRUE(tiles.waitForFinished(30000));
-    EXPECT_EQ(tiles.exitCode(), 0) << tiles.readAllStandardError().toStdString();
+    const Ran tiles = RunToEnd(installedPath(QStringLiteral("bin/plimo-tiles")), {folder.path()});
+    EXPECT_TRUE(tiles.succeeded) << tiles.said;
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files).size(), 13);
 }
 
