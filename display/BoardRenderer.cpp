@@ -6,6 +6,7 @@
 #include "QtText.h"
 #include "TileLoader.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -147,9 +148,32 @@ std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan)
 
 void RedrawBoard(const GameState& state, const BoardCells& cells)
 {
+    // Every tile of the plan is read in its turn, but a cell is shown only the last picture the
+    // plan gives it, also when a tile fails partway: the board is then the one painting each tile
+    // in turn would leave, and a cell that ends the repaint as it began (a block piece under its
+    // floor, say) is neither painted again nor named anew for screen readers.
+    struct Given {
+        QImage picture;
+        Tile tile;
+    };
+    std::array<std::optional<Given>, kCellCount> given;
+    const auto showGiven = [&] {
+        for (std::size_t index = 0; index < given.size(); ++index) {
+            if (given[index])
+                ShowOnCell(*cells[index], given[index]->picture, given[index]->tile);
+        }
+    };
     TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
-    for (const auto& [cell, tile] : RepaintPlan(state))
-        PaintCell(*cells[GridIndex(cell)], tile, folder);
+    try {
+        for (const auto& [cell, tile] : RepaintPlan(state)) {
+            const std::size_t index = GridIndex(cell);
+            given[index] = Given{folder.cellPicture(tile, cells[index]->look()), tile};
+        }
+    } catch (...) {
+        showGiven();
+        throw;
+    }
+    showGiven();
 }
 
 }  // namespace plimo

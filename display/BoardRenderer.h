@@ -51,9 +51,10 @@ std::vector<CellPaint> RepaintPlan(const GameState& state);
 // The tile each cell shows once the whole plan is painted, in grid order.
 std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan);
 
-// Paints the state's repaint plan, cell by cell, reading each tile from its file. The first
-// failed paint stops the repaint with TileError: the cells painted before it keep their new
-// pictures, the rest keep what they showed.
+// Paints the state's repaint plan, reading each tile from its file in the plan's order; a cell
+// is shown the last picture the plan gives it. The first tile that fails to load stops the
+// repaint with TileError: the cells given a picture before it show it, the rest keep what they
+// showed, as if each paint had been shown in turn.
 void RedrawBoard(const GameState& state, const BoardCells& cells);
 
 }  // namespace plimo

@@ -215,19 +215,22 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
     EXPECT_EQ(test::BoardTiles(window), Flatten(kAfterMoveLeft));
 }
 
+// The names of the cells that paint themselves.
+struct PaintCounter : QObject {
+    std::set<std::string> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched->objectName().toStdString());
+        return false;
+    }
+};
+
 // The first press paints no cell that the same press paints not later: the cells start out
 // showing their pictures in the form a repaint gives them.
 TEST_F(RendererTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
 {
-    struct PaintCounter : QObject {
-        std::set<std::string> painted;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted.insert(watched->objectName().toStdString());
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
@@ -245,6 +248,21 @@ TEST_F(RendererTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
     const std::set<std::string> later = paintedBy(MoveLeft);
     EXPECT_TRUE(later.count("UU") == 1 && later.count("UUL") == 1) << "the press moved the character";
     EXPECT_EQ(first, later);
+}
+
+// A repaint gives the block's cells the floor before their pieces; only what a cell shows at
+// the end counts, so a press that moves the character alone paints its two cells alone.
+TEST_F(RendererTest, APressPaintsOnlyTheCellsItChanged)
+{
+    PaintCounter counter;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (PictureBox* cell : window.cells())
+        cell->installEventFilter(&counter);
+    press(MoveLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.painted, (std::set<std::string>{"UU", "UUL"}));
 }
 
 TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)

@@ -1,5 +1,5 @@
 // What screen readers are told, heard through Qt's accessibility update handler: a press names
-// anew the cells it changed and announces the counter, every write of the counter is announced
+// anew the cells it changed and no other, and announces the counter, every write of the counter is announced
 // once, and a refusal box comes up as an alert that reads its message. Qt reports only while
 // accessibility is active, which takes the xcb platform and an accessibility bus: run under
 // accessibility_bus.sh.
@@ -96,8 +96,10 @@ TEST_F(AccessibilityEventsTest, APressNamesAnewTheCellsItChangedAndAnnouncesTheC
     for (PictureBox* cell : window.cells()) {
         const std::string name = cell->objectName().toStdString();
         const std::vector<Heard> told = heardOf(cell, QAccessible::NameChanged);
-        if (before.at(name) == after.at(name))
+        if (before.at(name) == after.at(name)) {
+            EXPECT_TRUE(told.empty()) << name << " ended the press as it was, yet was named anew";
             continue;
+        }
         changed.push_back(name);
         ASSERT_FALSE(told.empty()) << name << " changed unannounced";
         EXPECT_EQ(told.back().name, after.at(name)) << "the last name announced is the one it keeps";
