@@ -4,6 +4,8 @@
 # screen, the peak memory it has taken by then, and for each press of LEFT or RIGHT the time from
 # the click to the board showing the character moved, and the CPU time the process spent on it.
 # The bare window's presses write a number into its label and end when the label shows it.
+# Before its presses each window is given the input focus, as a window manager gives it a newly
+# mapped window.
 #
 # A press's CPU time is that of all the process's threads, from the moment the pointer has
 # settled on the button to a moment after the press showed and anything it left for later ran,
@@ -39,6 +41,8 @@ POLL_SECONDS = 0.0005
 SETTLE_SECONDS = 0.05
 # Time after a press showed for whatever it left for later (a deferred paint, a posted event) to run.
 AFTERMATH_SECONDS = 0.03
+# Time for a window given the input focus to repaint itself active and do what it does on activation.
+ACTIVATION_SECONDS = 0.1
 # The bare window's label, which each of its presses writes.
 BARE_LABEL = (184, 128, 81, 33)
 
@@ -117,6 +121,14 @@ class Watcher:
             if now > deadline:
                 raise TimeoutError("the window never showed the expected pixels")
             time.sleep(POLL_SECONDS)
+
+    def activate(self, window):
+        """Gives the window the input focus, as a window manager does when it maps a window, and
+        waits for it to settle. Without one, nothing else activates it before the first click,
+        which would then also pay for the whole window repainting itself active."""
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.display.sync()
+        time.sleep(ACTIVATION_SECONDS)
 
     def point_at(self, window, point):
         """Moves the pointer to a client point and waits for the hover repaint to settle."""
@@ -212,6 +224,7 @@ def run_once(watcher, program, press):
                 "frame": framed - started,
                 "memory": peak_resident_kb(process.pid),
             }
+            watcher.activate(window)
             result["presses"] = press(watcher, window, process.pid, time.perf_counter() + TIMEOUT_SECONDS)
         except Exception:
             process.kill()

@@ -16,7 +16,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -164,6 +168,17 @@ public:
     }
 
 protected:
+    // Once the window is active, the style's looks for a click on this button are drawn off
+    // screen while the player looks at the window: Qt's styles draw a button look the first time
+    // a button needs it and keep it, so the first click on a fresh window would otherwise wait
+    // for the hovered, pressed and released looks to be drawn.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            QTimer::singleShot(0, this, &GameButton::drawClickLooks);
+        return QPushButton::event(event);
+    }
+
     void mousePressEvent(QMouseEvent* event) override
     {
         setUpdatesEnabled(false);
@@ -176,6 +191,35 @@ protected:
         setUpdatesEnabled(false);
         QPushButton::mouseReleaseEvent(event);
         setUpdatesEnabled(true);  // where the release did not reach released()
+    }
+
+private:
+    // Draws the looks a click gives this button and takes from the one it moves the focus from,
+    // into a scratch picture that nobody sees: under the pointer, pressed, released with the
+    // focus, left with the focus, and with neither.
+    void drawClickLooks()
+    {
+        if (!isActiveWindow() || isDown())
+            return;
+        struct Look {
+            bool underPointer, focused, down;
+        };
+        constexpr std::array<Look, 5> kClickLooks = {{
+            {true, false, false}, {true, true, true}, {true, true, false}, {false, true, false}, {false, false, false},
+        }};
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatioF();
+        QImage scratch((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        QPainter painter(&scratch);
+        for (const Look& look : kClickLooks) {
+            option.state.setFlag(QStyle::State_MouseOver, look.underPointer);
+            option.state.setFlag(QStyle::State_HasFocus, look.focused);
+            option.state.setFlag(QStyle::State_Sunken, look.down);
+            option.state.setFlag(QStyle::State_Raised, !look.down);
+            style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        }
     }
 };
 
