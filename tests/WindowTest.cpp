@@ -8,13 +8,18 @@
 #include "rules/Moves.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace plimo {
 namespace {
@@ -209,6 +214,60 @@ TEST_F(WindowTest, APressedButtonPaintsAgainHoweverThePressEnds)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(releasedBehindTheBox);
     EXPECT_TRUE(up->updatesEnabled());
+}
+
+// The style draws each look of a button once and keeps it. What the buttons draw ahead, once the
+// window is active, must be the looks a click then paints, down to every state flag.
+TEST(ClickLooksTest, AClickPaintsOnlyLooksTheButtonsDrewAhead)
+{
+    struct Look {
+        QStyle::State state;
+        QSize size;
+        qint64 palette;
+        bool operator<(const Look& other) const
+        {
+            return std::tuple(uint(state), size.width(), size.height(), palette)
+                < std::tuple(uint(other.state), other.size.width(), other.size.height(), other.palette);
+        }
+    };
+    struct RecordingStyle : QProxyStyle {
+        RecordingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override
+        {
+            if (element == CE_PushButton) {
+                const bool onScreen = painter->device() == widget;
+                (onScreen ? shown : drawnAhead).insert({option->state, option->rect.size(), option->palette.cacheKey()});
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        mutable std::set<Look> drawnAhead, shown;
+    } style;
+
+    const test::TileFolderFixture tiles;
+    GameState game;
+    Form1 window(game);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        button->setStyle(&style);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(style.drawnAhead.empty()) << "the buttons drew nothing ahead";
+    style.shown.clear();
+
+    QPushButton* left = window.findChild<QPushButton*>("LEFT");
+    QTest::mouseMove(left);
+    QCoreApplication::processEvents();
+    QTest::mousePress(left, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(left, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.CounterText(), "1");
+    ASSERT_FALSE(style.shown.empty());
+    for (const Look& look : style.shown)
+        EXPECT_TRUE(style.drawnAhead.count(look) == 1) << "a click painted a look not drawn ahead, state " << std::hex
+                                                       << uint(look.state);
 }
 
 TEST_F(WindowTest, NoTileIsReadBeforeTheFirstPress)
