@@ -6,16 +6,16 @@
 # Installs nothing (scripts/install-packages.sh tests provides Qt, Xvfb and python3-xlib) and
 # starts an X server of its own with xvfb-run -a, also when already run under one.
 # PLIMO_BENCH_ROUNDS (repaints, default 3000) and PLIMO_BENCH_RUNS (program starts of each
-# kind, default 20) trade time for steadier figures.
+# kind, default 40) trade time for steadier figures.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
 rounds=${PLIMO_BENCH_ROUNDS:-3000}
-runs=${PLIMO_BENCH_RUNS:-20}
+runs=${PLIMO_BENCH_RUNS:-40}
 python=/usr/bin/python3  # Debian's, which python3-xlib belongs to
 
-for tool in cmake xvfb-run xauth "$python"; do
+for tool in cmake xvfb-run xauth dbus-run-session valgrind callgrind_control "$python"; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
 done
 "$python" -c 'import Xlib' 2>/dev/null || { echo "bench: python3-xlib is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
@@ -43,8 +43,14 @@ QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" "$rounds" >"$figure
 echo "Memory: repaints from 13 tiles of the largest accepted size ..."
 QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" large >>"$figures"
 echo "Windows: $runs starts of each program, alternating ..."
-xvfb-run -a -s "-screen 0 1024x768x24 -wr" \
-    "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" >>"$figures"
+# Under a session bus, as on a desktop: without one, every Qt program forks at its start to try
+# to launch one, which costs each start a varying few milliseconds.
+if ! xvfb-run -a -s "-screen 0 1024x768x24 -wr" dbus-run-session -- \
+    "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" \
+    >>"$figures" 2>"$work/windows.log"; then
+    cat "$work/windows.log" >&2
+    exit 1
+fi
 
 figure() {
     local value
@@ -82,6 +88,9 @@ ratio_row "repaint / 31 open-read-close" repaint.ratio 1.50
 ratio_row "press CPU / bare press" press.cpu.ratio 1.15
 ratio_row "first press / later presses, CPU" press.first.ratio 1.20
 ratio_row "first frame / bare window" launch.ratio 1.05
+counted=$(figure launch.instructions.ratio)
+row "  in instructions (callgrind)" "$(printf '%.3fx' "$counted")" "(one start each)" "<= 1.05x" \
+    "$(awk -v m="$counted" 'BEGIN { print (m <= 1.05 ? "PASS" : "MISS") }')"
 ratio_row "peak memory / bare window" memory.ratio 1.05
 large_memory=$(figure memory.large.ratio)
 row "largest tiles: peak over start" "$(printf '%.2fx' "$large_memory")" "(one decoded tile)" "<= 3.00x" \
@@ -97,6 +106,7 @@ printf 'first repaint of a process %.0f us (it decodes each tile it paints once;
 printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
     "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
+printf 'first frame in instructions: plimo %s, bare %s\n' "$(figure launch.instructions.plimo)" "$(figure launch.instructions.bare)"
 printf 'largest tiles (%s pixels a side): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB; a repaint %.0f ms\n' \
     "$(figure memory.large.side)" "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
     "$(figure memory.large.tile.mb)" "$(figure memory.large.repaint.ms.median)"

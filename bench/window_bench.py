@@ -17,6 +17,10 @@
 # corner box. Nothing else on an X screen is black there before the program paints: Xvfb's root
 # is white or woven, and a freshly mapped window shows the root until its first flush.
 #
+# Time on a shared machine varies from one start to the next by far more than the few per cent
+# the two programs differ by, so each program is also started once under callgrind, which counts
+# the instructions it runs up to its first frame exactly.
+#
 # Usage: window_bench.py PLIMO BARE_WINDOW [RUNS]. Needs an X server of its own (bench/run.sh
 # starts one) and HOME holding the tile folder. Prints "name value" lines for bench/run.sh.
 import os
@@ -30,10 +34,12 @@ import time
 from Xlib import X, display, error
 from Xlib.ext import xtest
 
-DEFAULT_RUNS = 20
+DEFAULT_RUNS = 40
 WARM_UP_RUNS = 2
 PRESSES_PER_RUN = 5
 TIMEOUT_SECONDS = 20.0
+# A start under callgrind runs some fifty times slower.
+COUNTED_TIMEOUT_SECONDS = 120.0
 # Short enough to cost a frame under a millisecond, long enough to leave the X server to the
 # program being watched.
 POLL_SECONDS = 0.0005
@@ -238,6 +244,37 @@ def run_once(watcher, program, press):
     return result
 
 
+def instructions_to_first_frame(watcher, program, folder):
+    """The instructions the program runs from its start to its first frame, all threads, counted
+    by callgrind: exact where times on a shared machine vary from one start to the next."""
+    out = os.path.join(folder, os.path.basename(program) + ".callgrind")
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    watcher.drain()
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, program],
+                                   env=environment, stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            deadline = time.perf_counter() + COUNTED_TIMEOUT_SECONDS
+            window = watcher.top_level_mapped_by(process.pid, deadline)
+            watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
+            subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)], check=True,
+                           stdout=subprocess.DEVNULL, timeout=COUNTED_TIMEOUT_SECONDS)
+            with open(out + ".1") as dump:
+                for line in dump:
+                    if line.startswith("summary:"):
+                        return int(line.split()[1])
+            raise RuntimeError("callgrind's dump has no summary")
+        except Exception:
+            process.kill()
+            process.wait()
+            errors.seek(0)
+            sys.stderr.write(errors.read().decode(errors="replace"))
+            raise
+        finally:
+            process.kill()
+            process.wait()
+
+
 def quantile(values, q):
     ordered = sorted(values)
     at = q * (len(ordered) - 1)
@@ -270,6 +307,10 @@ def main():
         if run >= 0:
             pairs.append((game, yardstick))
 
+    with tempfile.TemporaryDirectory() as folder:
+        counted = {name: instructions_to_first_frame(watcher, program, folder)
+                   for name, program in (("plimo", plimo), ("bare", bare))}
+
     games = [game for game, _ in pairs]
     yardsticks = [yardstick for _, yardstick in pairs]
     print(f"launch.runs {runs}")
@@ -277,6 +318,9 @@ def main():
     print_spread("launch.plimo.ms", [game["frame"] for game in games], 1000, 1)
     print_spread("launch.bare.ms", [yardstick["frame"] for yardstick in yardsticks], 1000, 1)
     print_spread("launch.plimo.map.ms", [game["map"] for game in games], 1000, 1)
+    print(f"launch.instructions.ratio {counted['plimo'] / counted['bare']:.4f}")
+    print(f"launch.instructions.plimo {counted['plimo']}")
+    print(f"launch.instructions.bare {counted['bare']}")
     print_spread("launch.bare.map.ms", [yardstick["map"] for yardstick in yardsticks], 1000, 1)
     print_spread("memory.ratio", [game["memory"] / yardstick["memory"] for game, yardstick in pairs])
     print_spread("memory.plimo.mb", [game["memory"] for game in games], 1 / 1024, 1)
