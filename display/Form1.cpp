@@ -105,9 +105,9 @@ std::array<Tile, kCellCount> StartTiles()
 QImage FrameDrawing(FramePiece piece)
 {
     switch (piece) {
-    case FramePiece::Corner: return DrawFrameCorner();
-    case FramePiece::VerticalEdge: return DrawFrameVerticalEdge();
-    case FramePiece::HorizontalEdge: return DrawFrameHorizontalEdge();
+    case FramePiece::Corner: return FrameCornerPicture();
+    case FramePiece::VerticalEdge: return FrameVerticalEdgePicture();
+    case FramePiece::HorizontalEdge: return FrameHorizontalEdgePicture();
     case FramePiece::None: break;
     }
     return {};
@@ -249,7 +249,7 @@ void Form1::createControls()
             // the first repaint finds every cell it leaves as it was already showing its picture.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
-                drawing = DrawTile(tile).convertToFormat(QImage::Format_RGB32);
+                drawing = TilePicture(tile);
             ShowOnCell(*picture, drawing, tile);
             cells_[GridIndex(cell)] = picture;
             widget = picture;
