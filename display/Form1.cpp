@@ -237,6 +237,10 @@ void Form1::createControls()
             if (frame.isNull())
                 frame = FrameDrawing(control.frame);
             picture->setPicture(frame);
+            // Painted with the first frame and never again, the frame is left out of the controls
+            // Qt paints nothing beneath: every opaque control costs region arithmetic at each paint
+            // of the window, which only the cells, repainted at every press, repay.
+            picture->setAttribute(Qt::WA_OpaquePaintEvent, false);
             widget = picture;
             break;
         }
