@@ -215,6 +215,7 @@ void Form1::createControls()
     std::array<QImage, 4> frameDrawings;
     const std::array<Tile, kCellCount> startTiles = StartTiles();
     for (const Control& control : kControls) {
+        const QString name = QString::fromLatin1(control.name);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case Kind::Button: {
@@ -248,7 +249,7 @@ void Form1::createControls()
             const Cell cell = *FindCell(control.name);
             const Tile tile = startTiles[GridIndex(cell)];
             auto* picture = new PictureBox(this);
-            picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
+            picture->setObjectName(name);  // ShowOnCell names the cell by it
             // In the form a repaint gives a cell the game's own tile file (32-bit pixels), so that
             // the first repaint finds every cell it leaves as it was already showing its picture.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
@@ -260,7 +261,8 @@ void Form1::createControls()
             break;
         }
         }
-        widget->setObjectName(QString::fromLatin1(control.name));
+        if (control.kind != Kind::Cell)  // a cell is named as it is made
+            widget->setObjectName(name);
         widget->setGeometry(PixelBox(control));
     }
 
