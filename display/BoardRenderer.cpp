@@ -3,9 +3,8 @@
 // same board behind.
 #include "BoardRenderer.h"
 
+#include "QtText.h"
 #include "TileLoader.h"
-
-#include <QStringBuilder>
 
 #include <string_view>
 #include <vector>
@@ -68,7 +67,7 @@ consteval bool EveryCellHasOneBaseTile()
 }
 static_assert(EveryCellHasOneBaseTile(), "the base tiles cover the board once, each corner switch among them");
 
-// What the tiles show is plain ASCII, so that its Latin-1 view above is the text itself.
+// What the tiles show is plain ASCII, so that ShowOnCell's Latin-1 view of it is the text itself.
 consteval bool DescriptionsArePlainAscii()
 {
     for (const TileFacts& facts : kTiles) {
