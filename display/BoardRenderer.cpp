@@ -108,7 +108,9 @@ void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
         && QStringView(shown).sliced(cellName.size(), separator.size()) == separator
         && QStringView(shown).sliced(cellName.size() + separator.size()) == what)
         return;
-    cell.setAccessibleName(QString(cellName % separator % what));  // built in one piece
+    QString name;  // built in one piece
+    name.reserve(cellName.size() + separator.size() + what.size());
+    cell.setAccessibleName(name.append(cellName).append(separator).append(what));
 }
 
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
