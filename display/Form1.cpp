@@ -36,6 +36,7 @@ struct Control {
     int tabIndex = -1;
     FramePiece frame = FramePiece::None;
     const char* spokenName = "";  // what a screen reader calls the control, where its caption won't do
+    Cell cell = {};  // the cell a board cell shows, found by its name when the game is compiled
 };
 
 constexpr Control Button(const char* name, int l, int t, const char* caption, int tab, const char* spokenName)
@@ -46,7 +47,10 @@ constexpr Control Frame(const char* name, int l, int t, int w, int h, FramePiece
 {
     return {Kind::Frame, name, l, t, w, h, "", -1, piece};
 }
-constexpr Control CellControl(const char* name, int l, int t) { return {Kind::Cell, name, l, t, 480, 480}; }
+constexpr Control CellControl(const char* name, int l, int t)
+{
+    return {Kind::Cell, name, l, t, 480, 480, "", -1, FramePiece::None, "", FindCell(name).value()};
+}
 
 constexpr std::array<Control, 39> kControls = {{
     Button("KILL", 3120, 840, "X", 4, "Quit"),
@@ -246,8 +250,7 @@ void Form1::createControls()
             break;
         }
         case Kind::Cell: {
-            const Cell cell = *FindCell(control.name);
-            const Tile tile = startTiles[GridIndex(cell)];
+            const Tile tile = startTiles[GridIndex(control.cell)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(name);  // ShowOnCell names the cell by it
             // In the form a repaint gives a cell the game's own tile file (32-bit pixels), so that
@@ -256,7 +259,7 @@ void Form1::createControls()
             if (drawing.isNull())
                 drawing = TilePicture(tile);
             ShowOnCell(*picture, drawing, tile);
-            cells_[GridIndex(cell)] = picture;
+            cells_[GridIndex(control.cell)] = picture;
             widget = picture;
             break;
         }
