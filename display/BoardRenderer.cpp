@@ -68,6 +68,19 @@ consteval bool EveryCellHasOneBaseTile()
 }
 static_assert(EveryCellHasOneBaseTile(), "the base tiles cover the board once, each corner switch among them");
 
+// What the tiles show is plain ASCII, so that ShowOnCell's Latin-1 view of it is the text itself.
+consteval bool DescriptionsArePlainAscii()
+{
+    for (const TileFacts& facts : kTiles) {
+        for (const char c : facts.shows) {
+            if (static_cast<unsigned char>(c) > 0x7F)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(DescriptionsArePlainAscii(), "a cell's spoken name is compared and built as Latin-1");
+
 constexpr Tile PieceTile(BlockPiece piece)
 {
     switch (piece) {
@@ -91,11 +104,14 @@ void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
     const QString shown = cell.accessibleName();
     const QString cellName = cell.objectName();
     const QLatin1StringView what(description.data(), static_cast<qsizetype>(description.size()));
-    if (shown.size() == cellName.size() + 2 + what.size() && shown.startsWith(cellName)
-        && QStringView(shown).sliced(cellName.size(), 2) == QLatin1StringView(": ")
-        && QStringView(shown).sliced(cellName.size() + 2) == what)
+    const QLatin1StringView separator(": ");
+    if (shown.size() == cellName.size() + separator.size() + what.size() && shown.startsWith(cellName)
+        && QStringView(shown).sliced(cellName.size(), separator.size()) == separator
+        && QStringView(shown).sliced(cellName.size() + separator.size()) == what)
         return;
-    cell.setAccessibleName(cellName + QStringLiteral(": ") + ToQString(description));
+    QString name;  // built in one piece
+    name.reserve(cellName.size() + separator.size() + what.size());
+    cell.setAccessibleName(name.append(cellName).append(separator).append(what));
 }
 
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)

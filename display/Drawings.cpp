@@ -2,9 +2,10 @@
 // which the picture is described, painted onto a small canvas; turned tiles are turned, not
 // redrawn, so that a switch or an arm can never disagree with its upright drawing.
 //
-// The canvas is a plain array of colours, and a finished drawing is copied into its image a scan
-// line at a time: the window builds its drawings before its first frame, and QImage's per-pixel
-// calls would cost more than all the rest of the drawing.
+// Every drawing is painted while the program is compiled: the canvas is a plain array of colours,
+// and the finished canvases are tables in the program. The window shows them as they stand, at 32
+// bits per pixel, so that its first frame neither draws nor converts a picture; the 24-bit form
+// of a tile file and the icon's palette forms are made from the same tables when asked for.
 #include "Drawings.h"
 
 #include <QList>
@@ -74,32 +75,37 @@ struct OutlineRows {
 };
 
 // Column 0 is at the left and row 0 at the top, as the picture is seen; unpainted pixels are
-// white.
+// white. The pixels are stored row after row, each row one QRgb a pixel, which is the layout of a
+// 32-bit QImage.
 class Canvas {
 public:
-    Canvas(int width, int height)
+    constexpr Canvas() = default;
+
+    constexpr Canvas(int width, int height)
         : width_(width)
         , height_(height)
-        , pixels_(static_cast<std::size_t>(width * height), kWhite)
     {
+        if (width < 0 || height < 0 || width * height > kLargest)
+            throw std::logic_error("Canvas: larger than a tile");
+        fill(kWhite);
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    constexpr int width() const { return width_; }
+    constexpr int height() const { return height_; }
 
-    void fill(QRgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+    constexpr void fill(QRgb colour) { std::fill(pixels_.begin(), pixels_.begin() + width_ * height_, colour); }
 
-    void set(int x, int y, QRgb colour) { pixels_[index(x, y)] = colour; }
+    constexpr void set(int x, int y, QRgb colour) { pixels_[index(x, y)] = colour; }
 
-    QRgb at(int x, int y) const { return pixels_[index(x, y)]; }
+    constexpr QRgb at(int x, int y) const { return pixels_[index(x, y)]; }
 
-    void row(int y, int from, int to, QRgb colour)
+    constexpr void row(int y, int from, int to, QRgb colour)
     {
         for (int x = from; x <= to; ++x)
             set(x, y, colour);
     }
 
-    void paint(LineSet rows, LineSet columns, QRgb colour)
+    constexpr void paint(LineSet rows, LineSet columns, QRgb colour)
     {
         for (int y = 0; y < height_; ++y) {
             if (!rows.has(y))
@@ -111,11 +117,11 @@ public:
         }
     }
 
-    void paint(const Paint& line) { paint(line.rows, line.columns, line.colour); }
+    constexpr void paint(const Paint& line) { paint(line.rows, line.columns, line.colour); }
 
     // Gives the pixels of row y that lie between its first and last edge-coloured pixel in
     // columns from..to, and are not edge-coloured themselves, the inside colour.
-    void fillInside(int y, int from, int to, QRgb edge, QRgb inside)
+    constexpr void fillInside(int y, int from, int to, QRgb edge, QRgb inside)
     {
         int first = -1;
         int last = -1;
@@ -133,7 +139,7 @@ public:
     }
 
     // What was at the top ends up at the right.
-    void turnClockwise(int quarterTurns)
+    constexpr void turnClockwise(int quarterTurns)
     {
         for (int turn = 0; turn < quarterTurns; ++turn) {
             Canvas turned(height_, width_);
@@ -163,12 +169,30 @@ public:
         return picture;
     }
 
-private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+    // The drawing as a 32-bit image at 96 dpi over the canvas's own pixels, which it never
+    // writes: a canvas that lives as long as the program gives it without a copy.
+    QImage sharedImage() const
+    {
+        QImage picture(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                       static_cast<qsizetype>(width_) * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
+        picture.setDotsPerMeterX(kDotsPerMetre);
+        picture.setDotsPerMeterY(kDotsPerMetre);
+        return picture;
+    }
 
-    int width_;
-    int height_;
-    std::vector<QRgb> pixels_;
+private:
+    static constexpr int kLargest = kTileSize * kTileSize;
+
+    constexpr std::size_t index(int x, int y) const
+    {
+        if (x < 0 || x >= width_ || y < 0 || y >= height_)
+            throw std::logic_error("Canvas: a pixel outside the drawing");
+        return static_cast<std::size_t>(y * width_ + x);
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    std::array<QRgb, kLargest> pixels_{};
 };
 
 // The red disc's black outline on the switch; red lies between the black pixels of a row.
@@ -180,7 +204,7 @@ constexpr auto kDiscOutline = std::to_array<OutlineRows>({
     {Lines(13, 18), Line(8) | Line(23)},
 });
 
-Canvas DrawSwitchUp()
+constexpr Canvas DrawSwitchUp()
 {
     Canvas canvas(kTileSize, kTileSize);
     canvas.paint(Lines(4, 27), Lines(4, 27), kYellow);
@@ -196,7 +220,7 @@ Canvas DrawSwitchUp()
     return canvas;
 }
 
-Canvas DrawPlate(QRgb colour)
+constexpr Canvas DrawPlate(QRgb colour)
 {
     Canvas canvas(kTileSize, kTileSize);
     // Rows 10..21 run the full width, 2..29; above and below, each row loses a column at each end,
@@ -211,7 +235,7 @@ Canvas DrawPlate(QRgb colour)
 // A white tick on the latched plate, so that its shape tells it apart from an open one even where
 // the colours don't: a short stroke down to the right, then a long one up to the right, each
 // column of it three pixels tall.
-Canvas DrawLatchedPlate()
+constexpr Canvas DrawLatchedPlate()
 {
     Canvas canvas = DrawPlate(kGreen);
     for (int x = 8; x <= 13; ++x) {
@@ -257,7 +281,7 @@ constexpr auto kCharacter = std::to_array<Paint>({
     {Line(27), kOrange, Lines(9, 13) | Lines(18, 22)},
 });
 
-Canvas DrawCharacter()
+constexpr Canvas DrawCharacter()
 {
     Canvas canvas(kTileSize, kTileSize);
     for (const Paint& line : kCharacter)
@@ -265,7 +289,7 @@ Canvas DrawCharacter()
     return canvas;
 }
 
-Canvas DrawBlockCentre()
+constexpr Canvas DrawBlockCentre()
 {
     Canvas canvas(kTileSize, kTileSize);
     canvas.fill(kOrange);
@@ -300,7 +324,7 @@ constexpr auto kArmArrow = std::to_array<OutlineRows>({
     {Line(15), Lines(9, 11) | Lines(20, 22)},
 });
 
-Canvas DrawArmUp()
+constexpr Canvas DrawArmUp()
 {
     Canvas canvas(kTileSize, kTileSize);
     for (const OutlineRows& outline : kArmOutline)
@@ -312,13 +336,13 @@ Canvas DrawArmUp()
     return canvas;
 }
 
-Canvas Turned(Canvas canvas, int quarterTurns)
+constexpr Canvas Turned(Canvas canvas, int quarterTurns)
 {
     canvas.turnClockwise(quarterTurns);
     return canvas;
 }
 
-Canvas DrawTileCanvas(Tile tile)
+constexpr Canvas DrawTileCanvas(Tile tile)
 {
     switch (tile) {
     case Tile::Blank: return Canvas(kTileSize, kTileSize);
@@ -366,14 +390,14 @@ struct SheetLayout {
 constexpr SheetLayout kLargeSheet = {32, 3, 25, 11, 3, 18, 3, 2};
 constexpr SheetLayout kSmallSheet = {16, 1, 12, 5, 1, 9, 1, 1};
 
-int SheetLeft(const SheetLayout& sheet, int y)
+constexpr int SheetLeft(const SheetLayout& sheet, int y)
 {
     const int rows = sheet.bottom - sheet.top;
     const int lean = sheet.leftAtTop - sheet.leftAtBottom;
     return sheet.leftAtBottom + (lean * (sheet.bottom - y) * 2 + rows) / (rows * 2);
 }
 
-Canvas DrawSheet(const SheetLayout& sheet)
+constexpr Canvas DrawSheet(const SheetLayout& sheet)
 {
     Canvas canvas(sheet.size, sheet.size);
     for (int y = sheet.top; y <= sheet.bottom; ++y) {
@@ -392,6 +416,18 @@ Canvas DrawSheet(const SheetLayout& sheet)
     return canvas;
 }
 
+// Every colour of the picture is one of the standard palette's.
+constexpr bool InStandardColours(const Canvas& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.at(x, y)) == kStandardPalette.end())
+                return false;
+        }
+    }
+    return true;
+}
+
 QImage InStandardPalette(const Canvas& picture)
 {
     QImage indexed(picture.width(), picture.height(), QImage::Format_Indexed8);
@@ -400,8 +436,6 @@ QImage InStandardPalette(const Canvas& picture)
         uchar* entryIndex = indexed.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
             const auto entry = std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.at(x, y));
-            if (entry == kStandardPalette.end())
-                throw std::logic_error("ProgramIconImages: a colour outside the 16-colour palette");
             entryIndex[x] = static_cast<uchar>(entry - kStandardPalette.begin());
         }
     }
@@ -410,68 +444,119 @@ QImage InStandardPalette(const Canvas& picture)
 
 // In two colours the band turns black, making a heavier top edge, and the shadow a checkerboard,
 // the usual stand-in for grey.
-// Each scan line holds one bit a pixel, the leftmost pixel in the highest bit of the first byte;
-// bit 0 is black and bit 1 white.
-QImage InBlackAndWhite(const Canvas& picture)
+constexpr Canvas InTwoColours(const Canvas& picture)
 {
-    QImage mono(picture.width(), picture.height(), QImage::Format_Mono);
-    mono.setColorTable({kBlack, kWhite});
+    Canvas twoColours(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
-        uchar* bits = mono.scanLine(y);
-        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb colour = picture.at(x, y);
             const bool black = colour == kBlack || colour == kIconCyan || (colour == kIconGrey && (x + y) % 2 == 0);
-            if (!black)
+            twoColours.set(x, y, black ? kBlack : kWhite);
+        }
+    }
+    return twoColours;
+}
+
+// Each scan line holds one bit a pixel, the leftmost pixel in the highest bit of the first byte;
+// bit 0 is black and bit 1 white.
+QImage InBlackAndWhite(const Canvas& twoColours)
+{
+    QImage mono(twoColours.width(), twoColours.height(), QImage::Format_Mono);
+    mono.setColorTable({kBlack, kWhite});
+    for (int y = 0; y < twoColours.height(); ++y) {
+        uchar* bits = mono.scanLine(y);
+        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
+        for (int x = 0; x < twoColours.width(); ++x) {
+            if (twoColours.at(x, y) == kWhite)
                 bits[x / 8] |= static_cast<uchar>(0x80u >> (x % 8));
         }
     }
     return mono;
 }
 
-}  // namespace
-
-QImage DrawTile(Tile tile)
-{
-    return DrawTileCanvas(tile).image();
-}
-
-QImage DrawFrameCorner()
+constexpr Canvas DrawFrameCornerCanvas()
 {
     // Black but for the four corner pixels, which round the frame's corners off.
     Canvas canvas(5, 5);
     canvas.paint(Lines(1, 3), Lines(0, 4), kBlack);
     canvas.paint(Line(0) | Line(4), Lines(1, 3), kBlack);
-    return canvas.image();
+    return canvas;
 }
 
 // Scaled up along the board, the edges' middle three pixels become the frame's black band and
 // the outer two its white margins.
-QImage DrawFrameVerticalEdge()
+constexpr Canvas DrawFrameVerticalEdgeCanvas()
 {
     Canvas canvas(5, kTileSize);
     canvas.paint(Lines(0, 31), Lines(1, 3), kBlack);
-    return canvas.image();
+    return canvas;
 }
 
-QImage DrawFrameHorizontalEdge()
+constexpr Canvas DrawFrameHorizontalEdgeCanvas()
 {
     Canvas canvas(kTileSize, 5);
     canvas.paint(Lines(1, 3), Lines(0, 31), kBlack);
-    return canvas.image();
+    return canvas;
 }
+
+// The finished drawings, painted by the compiler.
+constexpr std::array<Canvas, kTileCount> kTileCanvases = [] {
+    std::array<Canvas, kTileCount> canvases{};
+    for (std::size_t i = 0; i < canvases.size(); ++i)
+        canvases[i] = DrawTileCanvas(static_cast<Tile>(i));
+    return canvases;
+}();
+constexpr Canvas kFrameCorner = DrawFrameCornerCanvas();
+constexpr Canvas kFrameVerticalEdge = DrawFrameVerticalEdgeCanvas();
+constexpr Canvas kFrameHorizontalEdge = DrawFrameHorizontalEdgeCanvas();
+constexpr Canvas kLargeSheetCanvas = DrawSheet(kLargeSheet);
+constexpr Canvas kSmallSheetCanvas = DrawSheet(kSmallSheet);
+constexpr Canvas kLargeSheetInTwoColours = InTwoColours(kLargeSheetCanvas);
+
+static_assert(InStandardColours(kLargeSheetCanvas) && InStandardColours(kSmallSheetCanvas),
+              "the icon's sixteen-colour images use the standard palette alone");
+
+const Canvas& TileCanvas(Tile tile)
+{
+    const auto index = static_cast<std::size_t>(tile);
+    if (index >= kTileCanvases.size())
+        throw std::invalid_argument("DrawTile: not a tile");
+    return kTileCanvases[index];
+}
+
+}  // namespace
+
+QImage DrawTile(Tile tile)
+{
+    return TileCanvas(tile).image();
+}
+
+QImage DrawFrameCorner() { return kFrameCorner.image(); }
+QImage DrawFrameVerticalEdge() { return kFrameVerticalEdge.image(); }
+QImage DrawFrameHorizontalEdge() { return kFrameHorizontalEdge.image(); }
+
+QImage TilePicture(Tile tile)
+{
+    return TileCanvas(tile).sharedImage();
+}
+
+QImage FrameCornerPicture() { return kFrameCorner.sharedImage(); }
+QImage FrameVerticalEdgePicture() { return kFrameVerticalEdge.sharedImage(); }
+QImage FrameHorizontalEdgePicture() { return kFrameHorizontalEdge.sharedImage(); }
 
 std::vector<QImage> ProgramIconImages()
 {
-    const Canvas large = DrawSheet(kLargeSheet);
-    return {InBlackAndWhite(large), InStandardPalette(large), InStandardPalette(DrawSheet(kSmallSheet))};
+    return {InBlackAndWhite(kLargeSheetInTwoColours), InStandardPalette(kLargeSheetCanvas),
+            InStandardPalette(kSmallSheetCanvas)};
 }
 
+// The images of ProgramIconImages() in the same order and with the same pixels, in the 32-bit
+// form that a pixmap of any of them takes.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const QImage& image : ProgramIconImages())
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (const Canvas* image : {&kLargeSheetInTwoColours, &kLargeSheetCanvas, &kSmallSheetCanvas})
+        icon.addPixmap(QPixmap::fromImage(image->sharedImage()));
     return icon;
 }
 

@@ -22,6 +22,15 @@ QImage DrawFrameCorner();
 QImage DrawFrameVerticalEdge();
 QImage DrawFrameHorizontalEdge();
 
+// The same drawings as the window shows them: the same pixels at 32 bits per pixel
+// (QImage::Format_RGB32, the form a tile file decodes to and the one the painter draws without a
+// conversion), over pixels made when the program was built, so that they cost neither drawing nor
+// copying. The images are read-only views; writing to one gives it a copy of its own.
+QImage TilePicture(Tile tile);
+QImage FrameCornerPicture();
+QImage FrameVerticalEdgePicture();
+QImage FrameHorizontalEdgePicture();
+
 // The program's icon, three images: 32 by 32 in 2 colours, 32 by 32 in 16 colours and
 // 16 by 16 in 16 colours (the standard 16-colour palette).
 std::vector<QImage> ProgramIconImages();

@@ -40,6 +40,7 @@ struct Control {
     int tabIndex = -1;
     FramePiece frame = FramePiece::None;
     const char* spokenName = "";  // what a screen reader calls the control, where its caption won't do
+    Cell cell = {};  // the cell a board cell shows, found by its name when the game is compiled
 };
 
 constexpr Control Button(const char* name, int l, int t, const char* caption, int tab, const char* spokenName)
@@ -50,7 +51,10 @@ constexpr Control Frame(const char* name, int l, int t, int w, int h, FramePiece
 {
     return {Kind::Frame, name, l, t, w, h, "", -1, piece};
 }
-constexpr Control CellControl(const char* name, int l, int t) { return {Kind::Cell, name, l, t, 480, 480}; }
+constexpr Control CellControl(const char* name, int l, int t)
+{
+    return {Kind::Cell, name, l, t, 480, 480, "", -1, FramePiece::None, "", FindCell(name).value()};
+}
 
 constexpr std::array<Control, 39> kControls = {{
     Button("KILL", 3120, 840, "X", 4, "Quit"),
@@ -109,9 +113,9 @@ std::array<Tile, kCellCount> StartTiles()
 QImage FrameDrawing(FramePiece piece)
 {
     switch (piece) {
-    case FramePiece::Corner: return DrawFrameCorner();
-    case FramePiece::VerticalEdge: return DrawFrameVerticalEdge();
-    case FramePiece::HorizontalEdge: return DrawFrameHorizontalEdge();
+    case FramePiece::Corner: return FrameCornerPicture();
+    case FramePiece::VerticalEdge: return FrameVerticalEdgePicture();
+    case FramePiece::HorizontalEdge: return FrameHorizontalEdgePicture();
     case FramePiece::None: break;
     }
     return {};
@@ -259,6 +263,7 @@ void Form1::createControls()
     std::array<QImage, 4> frameDrawings;
     const std::array<Tile, kCellCount> startTiles = StartTiles();
     for (const Control& control : kControls) {
+        const QString name = QString::fromLatin1(control.name);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case Kind::Button: {
@@ -281,26 +286,30 @@ void Form1::createControls()
             if (frame.isNull())
                 frame = FrameDrawing(control.frame);
             picture->setPicture(frame);
+            // Painted with the first frame and never again, the frame is left out of the controls
+            // Qt paints nothing beneath: every opaque control costs region arithmetic at each paint
+            // of the window, which only the cells, repainted at every press, repay.
+            picture->setAttribute(Qt::WA_OpaquePaintEvent, false);
             widget = picture;
             break;
         }
         case Kind::Cell: {
-            const Cell cell = *FindCell(control.name);
-            const Tile tile = startTiles[GridIndex(cell)];
+            const Tile tile = startTiles[GridIndex(control.cell)];
             auto* picture = new PictureBox(this);
-            picture->setObjectName(QString::fromLatin1(control.name));  // ShowOnCell names the cell by it
+            picture->setObjectName(name);  // ShowOnCell names the cell by it
             // In the form a repaint gives a cell the game's own tile file (32-bit pixels), so that
             // the first repaint finds every cell it leaves as it was already showing its picture.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
-                drawing = DrawTile(tile).convertToFormat(QImage::Format_RGB32);
+                drawing = TilePicture(tile);
             ShowOnCell(*picture, drawing, tile);
-            cells_[GridIndex(cell)] = picture;
+            cells_[GridIndex(control.cell)] = picture;
             widget = picture;
             break;
         }
         }
-        widget->setObjectName(QString::fromLatin1(control.name));
+        if (control.kind != Kind::Cell)  // a cell is named as it is made
+            widget->setObjectName(name);
         widget->setGeometry(PixelBox(control));
     }
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <string>
 
 namespace plimo {
@@ -33,10 +32,10 @@ std::string CurrentErrorMessage()
 
 }  // namespace
 
+// The game writes through C's streams alone: <iostream>'s set-up of its own streams and locale at
+// every start would cost more than anything else the report needs.
 void EndProgramNow(int exitCode)
 {
-    std::cout.flush();
-    std::cerr.flush();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
@@ -44,7 +43,9 @@ void EndProgramNow(int exitCode)
 void ReportRunTimeError(std::string_view message)
 {
     const QString text = QStringLiteral("Run-time error: ") + ToQString(message);
-    std::cerr << "plimo: " << text.toStdString() << std::endl;
+    const std::string line = "plimo: " + text.toStdString() + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
     if (qApp != nullptr)
         ShowMessageBox(QMessageBox::Critical, text);
     EndProgramNow(EXIT_FAILURE);

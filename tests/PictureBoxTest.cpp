@@ -97,6 +97,54 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());
 
+// The window's frame pieces and start tiles are its drawings in 32-bit form: painted stretched at
+// any display scale they give the very pixels their 24-bit drawings give.
+struct ShownFormCase {
+    const char* name;
+    QImage (*shown)();
+    QImage (*drawing)();
+    QSize box;  // pixels
+    qreal ratio;
+};
+
+QImage CharacterPicture() { return TilePicture(Tile::Character); }
+
+const ShownFormCase kShownFormCases[] = {
+    {"CornerAtScale1", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.0},
+    {"CornerAtScale1_25", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.25},
+    {"CornerAtScale1_5", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.5},
+    {"VerticalEdgeAtScale1", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 1.0},
+    {"VerticalEdgeAtScale1_75", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 1.75},
+    {"VerticalEdgeAtScale3", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 3.0},
+    {"HorizontalEdgeAtScale1", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 1.0},
+    {"HorizontalEdgeAtScale1_25", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 1.25},
+    {"HorizontalEdgeAtScale2", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 2.0},
+    {"TileAtScale1", CharacterPicture, StartCharacter, {32, 32}, 1.0},
+    {"TileAtScale1_5", CharacterPicture, StartCharacter, {32, 32}, 1.5},
+};
+
+class ShownFormTest : public testing::TestWithParam<ShownFormCase> {};
+
+TEST_P(ShownFormTest, PaintsWhatTheDrawingPaints)
+{
+    const ShownFormCase& shown = GetParam();
+    PictureBox box;
+    box.resize(shown.box);
+    box.setPicture(shown.shown());
+    const PictureCase canvasCase = {shown.name, shown.drawing, shown.box, shown.ratio};
+    QImage painted = Canvas(canvasCase);
+    box.render(&painted);
+
+    PictureBox ofTheDrawing;
+    ofTheDrawing.resize(shown.box);
+    ofTheDrawing.setPicture(shown.drawing());
+    QImage expected = Canvas(canvasCase);
+    ofTheDrawing.render(&expected);
+    EXPECT_EQ(painted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ShownFormTest, testing::ValuesIn(kShownFormCases), test::CaseName());
+
 // A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
 // that a repaint handing it the same tile again compares one pointer, not every pixel.
 TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QTransform>
 
 #include <algorithm>
@@ -111,6 +113,16 @@ TEST_P(EveryTile, SavesAsThe3126ByteBmpForm)
     EXPECT_EQ(byteAt(28), 24) << "bits per pixel";
     EXPECT_EQ(byteAt(38) | byteAt(39) << 8, 3780) << "horizontal pixels per metre";
     EXPECT_EQ(byteAt(42) | byteAt(43) << 8, 3780) << "vertical pixels per metre";
+}
+
+// The window shows the drawing itself, in the 32-bit form of a decoded tile file.
+TEST_P(EveryTile, ShowsInTheWindowWithTheDrawingsPixelsAt32Bits)
+{
+    const QImage picture = TilePicture(GetParam());
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.dotsPerMeterX(), 3780);
+    EXPECT_EQ(picture.dotsPerMeterY(), 3780);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), DrawTile(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, testing::ValuesIn(kAllTiles), CaseNameOf);
@@ -503,6 +515,7 @@ struct FrameCase {
     const char* name;
     QImage (*draw)();
     std::vector<std::string> rows;
+    QImage (*shown)();  // the piece as the window shows it
 };
 
 class FramePiece : public testing::TestWithParam<FrameCase> {};
@@ -514,13 +527,22 @@ TEST_P(FramePiece, IsExactlyAsDrawnAt24Bits)
     EXPECT_EQ(Spelled(image, BlackOrWhite), GetParam().rows);
 }
 
+TEST_P(FramePiece, ShowsInTheWindowWithTheSamePixelsAt32Bits)
+{
+    const QImage shown = GetParam().shown();
+    EXPECT_EQ(shown.format(), QImage::Format_RGB32);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB888), GetParam().draw());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Frame, FramePiece,
-    testing::Values(FrameCase{"Corner", DrawFrameCorner, {"WKKKW", "KKKKK", "KKKKK", "KKKKK", "WKKKW"}},
-                    FrameCase{"VerticalEdge", DrawFrameVerticalEdge, std::vector<std::string>(32, "WKKKW")},
+    testing::Values(FrameCase{"Corner", DrawFrameCorner, {"WKKKW", "KKKKK", "KKKKK", "KKKKK", "WKKKW"}, FrameCornerPicture},
+                    FrameCase{"VerticalEdge", DrawFrameVerticalEdge, std::vector<std::string>(32, "WKKKW"),
+                              FrameVerticalEdgePicture},
                     FrameCase{"HorizontalEdge", DrawFrameHorizontalEdge,
                               {std::string(32, 'W'), std::string(32, 'K'), std::string(32, 'K'), std::string(32, 'K'),
-                               std::string(32, 'W')}}),
+                               std::string(32, 'W')},
+                              FrameHorizontalEdgePicture}),
     test::CaseName());
 
 // ---- The icon ----
@@ -605,6 +627,22 @@ TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
 
 INSTANTIATE_TEST_SUITE_P(Icon, SixteenColourIcon, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
+
+// The window's icon is made of the same images, already in the form a pixmap takes: at every size
+// a window system asks for, it gives the pixels an icon of the images themselves gives.
+TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
+{
+    QIcon ofTheImages;
+    for (const QImage& image : ProgramIconImages())
+        ofTheImages.addPixmap(QPixmap::fromImage(image));
+    const QIcon icon = ProgramIcon();
+    EXPECT_EQ(icon.availableSizes(), ofTheImages.availableSizes());
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
+        ASSERT_FALSE(shown.isNull()) << side;
+        EXPECT_EQ(shown, ofTheImages.pixmap(QSize(side, side)).toImage()) << side;
+    }
+}
 
 TEST(Icon, OffersBothSizes)
 {
