@@ -3,7 +3,6 @@
 // same board behind.
 #include "BoardRenderer.h"
 
-#include "QtText.h"
 #include "TileLoader.h"
 
 #include <optional>
