@@ -499,12 +499,57 @@ constexpr Canvas DrawFrameHorizontalEdgeCanvas()
     return canvas;
 }
 
+// A tile's file as the game writes it: the drawing as a 24-bit BMP picture at 96 dpi, bottom row
+// first, each pixel blue, green, red; a tile's 32-pixel rows of 96 bytes need no padding.
+constexpr std::size_t kBmpHeaderBytes = 14 + 40;
+constexpr std::size_t kTileFileBytes = kBmpHeaderBytes + std::size_t{kTileSize} * kTileSize * 3;
+using TileFileTable = std::array<char, kTileFileBytes>;
+
+constexpr TileFileTable FileOf(const Canvas& canvas)
+{
+    if (canvas.width() != kTileSize || canvas.height() != kTileSize)
+        throw std::logic_error("FileOf: not a tile's drawing");
+    TileFileTable file{};
+    std::size_t at = 0;
+    const auto put = [&file, &at](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at++] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    };
+    constexpr std::uint32_t kPixelBytes = kTileSize * kTileSize * 3;
+    put('B' | ('M' << 8), 2);
+    put(kTileFileBytes, 4);
+    put(0, 4);  // reserved
+    put(kBmpHeaderBytes, 4);  // where the pixels start
+    put(40, 4);  // the information header's size
+    put(kTileSize, 4);
+    put(kTileSize, 4);  // positive: bottom row first
+    put(1, 2);  // planes
+    put(24, 2);  // bits a pixel
+    put(0, 4);  // uncompressed
+    put(kPixelBytes, 4);
+    put(kDotsPerMetre, 4);
+    put(kDotsPerMetre, 4);
+    put(0, 4);  // colours used: none, no table
+    put(0, 4);  // important colours
+    for (int y = kTileSize - 1; y >= 0; --y) {
+        for (int x = 0; x < kTileSize; ++x)
+            put(canvas.at(x, y) & 0xFFFFFFu, 3);
+    }
+    return file;
+}
+
 // The finished drawings, painted by the compiler.
 constexpr std::array<Canvas, kTileCount> kTileCanvases = [] {
     std::array<Canvas, kTileCount> canvases{};
     for (std::size_t i = 0; i < canvases.size(); ++i)
         canvases[i] = DrawTileCanvas(static_cast<Tile>(i));
     return canvases;
+}();
+constexpr std::array<TileFileTable, kTileCount> kTileFiles = [] {
+    std::array<TileFileTable, kTileCount> files{};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i] = FileOf(kTileCanvases[i]);
+    return files;
 }();
 constexpr Canvas kFrameCorner = DrawFrameCornerCanvas();
 constexpr Canvas kFrameVerticalEdge = DrawFrameVerticalEdgeCanvas();
@@ -538,6 +583,12 @@ QImage DrawFrameHorizontalEdge() { return kFrameHorizontalEdge.image(); }
 QImage TilePicture(Tile tile)
 {
     return TileCanvas(tile).sharedImage();
+}
+
+std::span<const char> TileFile(Tile tile)
+{
+    TileCanvas(tile);  // refuses a value that is no tile
+    return kTileFiles[static_cast<std::size_t>(tile)];
 }
 
 QImage FrameCornerPicture() { return kFrameCorner.sharedImage(); }

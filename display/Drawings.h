@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 
+#include <span>
 #include <vector>
 
 namespace plimo {
@@ -27,6 +28,10 @@ QImage DrawFrameHorizontalEdge();
 // conversion), over pixels made when the program was built, so that they cost neither drawing nor
 // copying. The images are read-only views; writing to one gives it a copy of its own.
 QImage TilePicture(Tile tile);
+
+// The tile's file as the game writes it: its drawing as a 24-bit BMP picture at 96 dpi. Read, it
+// gives TilePicture(tile).
+std::span<const char> TileFile(Tile tile);
 QImage FrameCornerPicture();
 QImage FrameVerticalEdgePicture();
 QImage FrameHorizontalEdgePicture();

@@ -7,6 +7,7 @@
 // those its memo last decoded.
 #include "TileLoader.h"
 
+#include "Drawings.h"
 #include "LittleEndian.h"
 
 #include <QBuffer>
@@ -455,7 +456,11 @@ QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
 
     memo = {};  // what it held is no use now, and a large tile needs the room
     std::string problem;
-    QImage shown = DecodeOrProblem(bytes, problem);
+    // The game's own file for the tile reads as its drawing, which the program holds already.
+    const std::span<const char> own = TileFile(tile);
+    const bool ownFile = bytes.size() == static_cast<qsizetype>(own.size())
+        && std::memcmp(bytes.data(), own.data(), own.size()) == 0;
+    QImage shown = ownFile ? TilePicture(tile) : DecodeOrProblem(bytes, problem);
     if (shown.isNull())
         throw TileError(TilePath(tile), problem);
     shown = ShownPicture(shown, look);  // the full-size picture goes here

@@ -62,7 +62,8 @@ public:
 
     // The tile as a cell of this look shows it (ShownPicture), read from its file now; throws
     // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
-    // differ from those the tile's memo last decoded for this look. A file too large for a memo
+    // differ from those the tile's memo last decoded for this look and from the game's own file
+    // for the tile (TileFile), which gives the drawing the program holds. A file too large for a memo
     // is decoded again, except straight after the same bytes in the same repaint (13 floor cells).
     QImage cellPicture(Tile tile, const PictureLook& look);
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
+#include "display/TileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <queue>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,27 @@ TEST_P(EveryTile, SavesAsThe3126ByteBmpForm)
     EXPECT_EQ(byteAt(28), 24) << "bits per pixel";
     EXPECT_EQ(byteAt(38) | byteAt(39) << 8, 3780) << "horizontal pixels per metre";
     EXPECT_EQ(byteAt(42) | byteAt(43) << 8, 3780) << "vertical pixels per metre";
+}
+
+// The game writes a tile's file from a table of its own: it is the file Qt writes for the drawing,
+// and reading it, by Qt or by the game, gives the picture the window shows.
+TEST_P(EveryTile, FileIsWhatQtWritesAndReadsAsTheWindowsPicture)
+{
+    QByteArray viaQt;
+    QBuffer buffer(&viaQt);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(DrawTile(GetParam()).save(&buffer, "BMP"));
+    const std::span<const char> file = TileFile(GetParam());
+    const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
+    EXPECT_EQ(bytes, viaQt);
+
+    const QImage picture = TilePicture(GetParam());
+    for (const QImage& read : {QImage::fromData(bytes, "BMP"), DecodeTile(QStringLiteral("tile.bmp"), bytes)}) {
+        EXPECT_EQ(read.format(), picture.format());
+        EXPECT_EQ(read.dotsPerMeterX(), picture.dotsPerMeterX());
+        EXPECT_EQ(read.dotsPerMeterY(), picture.dotsPerMeterY());
+        EXPECT_EQ(read, picture);
+    }
 }
 
 // The window shows the drawing itself, in the 32-bit form of a decoded tile file.

@@ -7,7 +7,6 @@
 
 #include "display/Drawings.h"
 
-#include <QBuffer>
 #include <QRandomGenerator>
 
 #include <optional>
@@ -223,11 +222,8 @@ private:
 
 QByteArray TileFileBytes(Tile tile)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    DrawTile(tile).save(&buffer, "BMP");
-    return bytes;
+    const std::span<const char> file = TileFile(tile);
+    return QByteArray(file.data(), static_cast<qsizetype>(file.size()));
 }
 
 std::string ShownPath(const std::filesystem::path& path)
