@@ -101,7 +101,7 @@ echo
 printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
     "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
     "$(figure repaint.ratio.p10)" "$(figure repaint.ratio.p90)"
-printf 'first repaint of a process %.0f us (it decodes each tile it paints once; later repaints decode none)\n' \
+printf 'first repaint of a process %.0f us (it fills every tile memo; the tile files the game writes need no decoding)\n' \
     "$(figure repaint.first.us)"
 printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
