@@ -215,34 +215,43 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
     EXPECT_EQ(test::BoardTiles(window), Flatten(kAfterMoveLeft));
 }
 
-// The names of the cells that paint themselves.
-struct PaintCounter : QObject {
-    std::set<std::string> painted;
-    bool eventFilter(QObject* watched, QEvent* event) override
+// The window shown, with the cells that paint themselves at a press counted.
+class CellPaintsTest : public RendererTest {
+protected:
+    void SetUp() override
     {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched->objectName().toStdString());
-        return false;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        for (PictureBox* cell : window.cells())
+            cell->installEventFilter(&counter);
     }
-};
 
-// The first press paints no cell that the same press paints not later: the cells start out
-// showing their pictures in the form a repaint gives them.
-TEST_F(RendererTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
-{
-    PaintCounter counter;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    for (PictureBox* cell : window.cells())
-        cell->installEventFilter(&counter);
-    const auto paintedBy = [&](MoveCommand command) {
+    // The names of the cells that painted themselves for the press, in name order.
+    std::set<std::string> paintedBy(MoveCommand command)
+    {
         counter.painted.clear();
         press(command);
         QCoreApplication::processEvents();
         return counter.painted;
-    };
+    }
 
+private:
+    struct PaintCounter : QObject {
+        std::set<std::string> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.insert(watched->objectName().toStdString());
+            return false;
+        }
+    } counter;
+};
+
+// The first press paints no cell that the same press paints not later: the cells start out
+// showing their pictures in the form a repaint gives them.
+TEST_F(CellPaintsTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
+{
     const std::set<std::string> first = paintedBy(MoveLeft);
     paintedBy(MoveRight);  // back to the start position
     const std::set<std::string> later = paintedBy(MoveLeft);
@@ -252,17 +261,9 @@ TEST_F(RendererTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
 
 // A repaint gives the block's cells the floor before their pieces; only what a cell shows at
 // the end counts, so a press that moves the character alone paints its two cells alone.
-TEST_F(RendererTest, APressPaintsOnlyTheCellsItChanged)
+TEST_F(CellPaintsTest, APressPaintsOnlyTheCellsItChanged)
 {
-    PaintCounter counter;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    for (PictureBox* cell : window.cells())
-        cell->installEventFilter(&counter);
-    press(MoveLeft);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(counter.painted, (std::set<std::string>{"UU", "UUL"}));
+    EXPECT_EQ(paintedBy(MoveLeft), (std::set<std::string>{"UU", "UUL"}));
 }
 
 TEST_F(RendererTest, BoardAfterAnyPressesIsAFunctionOfTheStateAlone)
