@@ -23,6 +23,7 @@
 #
 # Usage: window_bench.py PLIMO BARE_WINDOW [RUNS]. Needs an X server of its own (bench/run.sh
 # starts one) and HOME holding the tile folder. Prints "name value" lines for bench/run.sh.
+import contextlib
 import os
 import select
 import statistics
@@ -212,35 +213,43 @@ def bare_presses(watcher, window, pid, deadline):
     return presses
 
 
-def run_once(watcher, program, press):
-    """Starts the program, waits for its first frame, runs press(watcher, window, pid, deadline)
-    on it and ends it."""
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+@contextlib.contextmanager
+def started(watcher, command):
+    """Starts command (the program and what runs it) on the X server and yields the process and
+    the moment it was started. On the way out the program is ended; when something failed, what
+    it wrote to its stderr is shown."""
     watcher.drain()
     with tempfile.TemporaryFile() as errors:
-        started = time.perf_counter()
-        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=errors)
-        deadline = started + TIMEOUT_SECONDS
+        start = time.perf_counter()
+        process = subprocess.Popen(command, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+                                   stdout=subprocess.DEVNULL, stderr=errors)
         try:
-            window = watcher.top_level_mapped_by(process.pid, deadline)
-            mapped = time.perf_counter()
-            framed = watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
-            result = {
-                "map": mapped - started,
-                "frame": framed - started,
-                "memory": peak_resident_kb(process.pid),
-            }
-            watcher.activate(window)
-            result["presses"] = press(watcher, window, process.pid, time.perf_counter() + TIMEOUT_SECONDS)
+            yield process, start
         except Exception:
-            process.kill()
-            process.wait()
             errors.seek(0)
             sys.stderr.write(errors.read().decode(errors="replace"))
             raise
-        process.kill()
-        process.wait()
-        watcher.wait_destroyed(window, time.perf_counter() + TIMEOUT_SECONDS)
+        finally:
+            process.kill()
+            process.wait()
+
+
+def run_once(watcher, program, press):
+    """Starts the program, waits for its first frame, runs press(watcher, window, pid, deadline)
+    on it and ends it."""
+    with started(watcher, [program]) as (process, start):
+        deadline = start + TIMEOUT_SECONDS
+        window = watcher.top_level_mapped_by(process.pid, deadline)
+        mapped = time.perf_counter()
+        framed = watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
+        result = {
+            "map": mapped - start,
+            "frame": framed - start,
+            "memory": peak_resident_kb(process.pid),
+        }
+        watcher.activate(window)
+        result["presses"] = press(watcher, window, process.pid, time.perf_counter() + TIMEOUT_SECONDS)
+    watcher.wait_destroyed(window, time.perf_counter() + TIMEOUT_SECONDS)
     return result
 
 
@@ -248,31 +257,18 @@ def instructions_to_first_frame(watcher, program, folder):
     """The instructions the program runs from its start to its first frame, all threads, counted
     by callgrind: exact where times on a shared machine vary from one start to the next."""
     out = os.path.join(folder, os.path.basename(program) + ".callgrind")
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    watcher.drain()
-    with tempfile.TemporaryFile() as errors:
-        process = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, program],
-                                   env=environment, stdout=subprocess.DEVNULL, stderr=errors)
-        try:
-            deadline = time.perf_counter() + COUNTED_TIMEOUT_SECONDS
-            window = watcher.top_level_mapped_by(process.pid, deadline)
-            watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
-            subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)], check=True,
-                           stdout=subprocess.DEVNULL, timeout=COUNTED_TIMEOUT_SECONDS)
-            with open(out + ".1") as dump:
-                for line in dump:
-                    if line.startswith("summary:"):
-                        return int(line.split()[1])
-            raise RuntimeError("callgrind's dump has no summary")
-        except Exception:
-            process.kill()
-            process.wait()
-            errors.seek(0)
-            sys.stderr.write(errors.read().decode(errors="replace"))
-            raise
-        finally:
-            process.kill()
-            process.wait()
+    command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, program]
+    with started(watcher, command) as (process, start):
+        deadline = start + COUNTED_TIMEOUT_SECONDS
+        window = watcher.top_level_mapped_by(process.pid, deadline)
+        watcher.wait_for_pixels(window, FRAME_PROBE, is_black, deadline)
+        subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)], check=True,
+                       stdout=subprocess.DEVNULL, timeout=COUNTED_TIMEOUT_SECONDS)
+        with open(out + ".1") as dump:
+            for line in dump:
+                if line.startswith("summary:"):
+                    return int(line.split()[1])
+        raise RuntimeError("callgrind's dump has no summary")
 
 
 def quantile(values, q):
