@@ -14,6 +14,18 @@
 namespace plimo {
 namespace {
 
+// What Qt is given of the command line, for as long as the application lives: the program's name.
+char gProgramName[] = "plimo";
+char* gQtArguments[] = {gProgramName, nullptr};
+int gQtArgumentCount = 1;
+
+int& ProgramNameOnly(int argc, char** argv)
+{
+    if (argc > 0 && argv[0] != nullptr)
+        gQtArguments[0] = argv[0];
+    return gQtArgumentCount;
+}
+
 std::string CurrentErrorMessage()
 {
     try {
@@ -58,8 +70,8 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent
     box.exec();
 }
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+Application::Application(int argc, char** argv)
+    : QApplication(ProgramNameOnly(argc, argv), gQtArguments)
 {
     setApplicationName(ToQString(kApplicationTitle));
     setApplicationVersion(QStringLiteral("1.00"));

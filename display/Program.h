@@ -27,13 +27,15 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent
 [[noreturn]] void ReportRunTimeError(std::string_view message);
 
 // The game's application object. Every event handler runs inside notify(), which is where an
-// escaping error is caught and reported. The game takes no command line of its own, and the
-// window reads left to right whatever Qt's own options (-reverse) or the language say.
+// escaping error is caught and reported. The game takes no command line: Qt is given the
+// program's name alone, so that none of its own options (-qwindowtitle, -geometry, -style,
+// -platform, ...) reaches the window, while its environment variables still count. The window
+// reads left to right whatever the language says.
 class Application : public QApplication {
     Q_OBJECT
 
 public:
-    Application(int& argc, char** argv);
+    Application(int argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
