@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[])
 {
+    plimo::OpenClosedStandardStreams();
     plimo::Application application(argc, argv);
     plimo::Form1 window(plimo::Module1::Game());
     window.show();

@@ -6,10 +6,16 @@
 
 #include <QMessageBox>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace plimo {
 namespace {
@@ -68,6 +74,17 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent
     QMessageBox box(icon, ToQString(kApplicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void OpenClosedStandardStreams()
+{
+#ifdef Q_OS_UNIX
+    // The lowest free descriptor is the one that is closed, as those below it are open by then.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) < 0)
+            return;
+    }
+#endif
 }
 
 Application::Application(int argc, char** argv)

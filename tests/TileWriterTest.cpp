@@ -71,6 +71,7 @@ struct Launch {
     std::string standardOutput = {};  // a file to write to instead of the captured output
     std::optional<uid_t> user = {};
     std::string workingFolder = "/";
+    std::vector<int> closedStreams = {};  // standard streams closed at the start
 };
 
 // One run of plimo-tiles, started at once; finish() waits for it.
@@ -115,6 +116,8 @@ public:
         if (pid_ == 0) {
             ::dup2(out, STDOUT_FILENO);
             ::dup2(err_, STDERR_FILENO);
+            for (const int stream : launch.closedStreams)
+                ::close(stream);
             if (launch.user && (::setgroups(0, nullptr) != 0 || ::setgid(*launch.user) != 0 || ::setuid(*launch.user) != 0))
                 ::_exit(126);
             if (::chdir(launch.workingFolder.c_str()) != 0)
@@ -480,6 +483,35 @@ TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
     EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount);
 }
 
+// Some launchers start a program with standard streams closed; a file the program opens would
+// take such a stream's descriptor and receive what is written to it.
+struct ClosedStreamsCase {
+    const char* name;
+    std::vector<int> closed;
+};
+
+void PrintTo(const ClosedStreamsCase& value, std::ostream* out) { *out << value.name; }
+
+const ClosedStreamsCase kClosedStreamsCases[] = {
+    {"Input", {STDIN_FILENO}},
+    {"Output", {STDOUT_FILENO}},
+    {"Error", {STDERR_FILENO}},
+    {"All", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}},
+};
+
+class ClosedStreamsTest : public ::testing::TestWithParam<ClosedStreamsCase> {};
+
+TEST_P(ClosedStreamsTest, ProgramWritesEveryTileWholeAndEndsWell)
+{
+    const Scratch scratch;
+    const Ran ran = RunTiles({.arguments = {(scratch.path() / "tiles").native()}, .closedStreams = GetParam().closed});
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount) << ran;
+    EXPECT_EQ(Names(scratch.path()), std::set<std::string>{"tiles"}) << ran;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, ClosedStreamsTest, ::testing::ValuesIn(kClosedStreamsCases), test::CaseName());
+
 TEST(TileWriterProgramTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
 {
     const Scratch scratch;
@@ -501,9 +533,13 @@ TEST(TileWriterProgramTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
     const Ran help = RunTiles({.arguments = {"--help"}});
     EXPECT_EQ(help.exitCode, 0) << help;
     EXPECT_NE(help.out.find("usage: plimo-tiles [--quiet] [FOLDER]"), std::string::npos) << help;
-    const Ran wrong = RunTiles({.arguments = {"--loud"}});
-    EXPECT_EQ(wrong.exitCode, 2) << wrong;
-    EXPECT_NE(wrong.err.find("usage: plimo-tiles [--quiet] [FOLDER]"), std::string::npos) << wrong;
+    // Qt's own options are no options of the program's either.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--loud"}, {"-platform", "offscreen"}, {"-qmljsdebugger=port:3768"}}) {
+        const Ran wrong = RunTiles({.arguments = arguments});
+        EXPECT_EQ(wrong.exitCode, 2) << arguments.front() << ": " << wrong;
+        EXPECT_NE(wrong.err.find("usage: plimo-tiles [--quiet] [FOLDER]"), std::string::npos) << wrong;
+    }
 }
 
 }  // namespace

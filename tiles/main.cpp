@@ -4,6 +4,7 @@
 // 2 for a wrong command line.
 #include "tiles/TileWriter.h"
 
+#include "display/Program.h"
 #include "display/Tiles.h"
 #include "rules/RunTimeError.h"
 
@@ -42,6 +43,7 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char* argv[])
 {
+    plimo::OpenClosedStandardStreams();
     // The arguments as the system gave them: Qt's list of arguments is decoded text, which loses
     // the bytes of a folder name that is not valid UTF-8. On Windows that list is the exact one.
     std::vector<std::filesystem::path> arguments;

@@ -5,7 +5,8 @@
 # A damaged tile must end the game within a second of the press: the run-time error report on
 # stderr naming the file and what is wrong with it, a box titled "brenvik", and exit code 1 once
 # the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
-# game go on.
+# game go on. A missing tile with the program's standard streams closed, as some launchers start
+# it, must end it the same way: the box, and exit code 1.
 #
 # Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (in an X server, see tests/in_x_server.sh), or tile_cases.sh --list.
 set -euo pipefail
@@ -25,6 +26,8 @@ draw_Bits32()      { picture 32 bottom-up 32; }
 if [ "${1:-}" = --list ]; then
     damage_rows | awk -F'|' '{ gsub(/[[:space:]]/, "", $1); print "BadTile." $1 }'
     declare -F | sed -n -e 's/^declare -f draw_/GoodTile./p'
+    echo ClosedStreams.Error
+    echo ClosedStreams.All
     exit 0
 fi
 
@@ -83,6 +86,16 @@ start_unprivileged() {
     PLIMO_PID=$!
 }
 
+# Starts the program with standard error (Error) or all three standard streams (All) closed.
+start_with_closed_streams() {
+    case $1 in
+        Error) "$plimo" >"$WORK/stdout" 2>&- & ;;
+        All) "$plimo" <&- >&- 2>&- & ;;
+        *) fail "no streams named $1" ;;
+    esac
+    PLIMO_PID=$!
+}
+
 seconds_since() {
     awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }'
 }
@@ -92,13 +105,21 @@ setup_work
 folder="$HOME/My Documents/ruviroded"
 tile="$folder/Character.bmp"
 unprivileged=0
+closed=
 case $case_name in
     BadTile.*) damage "${case_name#BadTile.}" ;;
     GoodTile.*) "draw_${case_name#GoodTile.}" ;;
+    ClosedStreams.*) damage Missing; closed=${case_name#ClosedStreams.} ;;
     *) fail "no case named $case_name" ;;
 esac
 
-if [ "$unprivileged" = 1 ] && [ "$(id -u)" = 0 ]; then start_unprivileged; else start_plimo "$plimo"; fi
+if [ -n "$closed" ]; then
+    start_with_closed_streams "$closed"
+elif [ "$unprivileged" = 1 ] && [ "$(id -u)" = 0 ]; then
+    start_unprivileged
+else
+    start_plimo "$plimo"
+fi
 window=$(wait_for_window "$WINDOW_TITLE")
 pressed=$EPOCHREALTIME
 press "$window" RIGHT  # the character steps from UU to UUR
@@ -131,6 +152,7 @@ ended=$(seconds_since "$pressed")
 echo "$case_name: box after ${reported} s, program ended ${ended} s after the press"
 
 [ "$EXIT_CODE" = 1 ] || fail "the program ended with exit code $EXIT_CODE"
+[ -z "$closed" ] || exit 0  # the report's line went to the null device
 expected="plimo: Run-time error: Can't load the tile picture \"$tile\": "
 grep -qF -- "$expected" "$WORK/stderr" || fail "no report naming the tile; stderr: $(program_stderr)"
 grep -F -- "$expected" "$WORK/stderr" | grep -qF -- "$reason" || fail "the report does not say '$reason': $(program_stderr)"
