@@ -98,7 +98,8 @@ TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
         own.write("my own drawing");
     }
 #ifdef __unix__
-    ASSERT_TRUE(QFile::link(folder.filePath("nowhere.bmp"), folder.filePath("Blank.bmp")));
+    // A link to a file is a tile of its own.
+    ASSERT_TRUE(QFile::link(folder.filePath("Character.bmp"), folder.filePath("Blank.bmp")));
 #endif
     std::ostringstream report;
     ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), report, report)) << report.str();
@@ -106,8 +107,8 @@ TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
     EXPECT_NE(report.str().find("kept    " + QDir::toNativeSeparators(folder.filePath("Character.bmp")).toStdString()),
               std::string::npos);
 #ifdef __unix__
-    EXPECT_EQ(QFileInfo(folder.filePath("Blank.bmp")).symLinkTarget(), folder.filePath("nowhere.bmp"));
-    EXPECT_FALSE(QFile::exists(folder.filePath("nowhere.bmp")));
+    EXPECT_EQ(QFileInfo(folder.filePath("Blank.bmp")).symLinkTarget(), folder.filePath("Character.bmp"));
+    EXPECT_NE(report.str().find("kept    " + folder.filePath("Blank.bmp").toStdString()), std::string::npos);
 #endif
     EXPECT_EQ(ReadAll(folder.filePath("ButtonU.bmp")), TileFileBytes(Tile::ButtonU));
 

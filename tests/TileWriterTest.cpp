@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -26,11 +28,18 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +81,32 @@ struct Launch {
     std::optional<uid_t> user = {};
     std::string workingFolder = "/";
     std::vector<int> closedStreams = {};  // standard streams closed at the start
+    bool withoutLinks = false;            // on a filesystem without hard links or no-replace moves
 };
+
+// What some network and FUSE mounts do: renameat2 with RENAME_NOREPLACE fails with EINVAL, link
+// and linkat with EPERM, while plain moves and exclusive creation work. A seccomp filter makes the
+// process's calls fail so (plimo-tiles makes only the system's native calls). Safe between fork
+// and exec.
+bool RefuseLinksAndNoReplaceMoves()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+#ifdef __NR_link
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+#endif
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+constexpr int kFilterFailed = 125;
 
 // One run of plimo-tiles, started at once; finish() waits for it.
 class TilesRun {
@@ -122,6 +156,8 @@ public:
                 ::_exit(126);
             if (::chdir(launch.workingFolder.c_str()) != 0)
                 ::_exit(126);
+            if (launch.withoutLinks && !RefuseLinksAndNoReplaceMoves())
+                ::_exit(kFilterFailed);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -291,6 +327,67 @@ TEST(TileFolderTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
     EXPECT_EQ(Names(scratch.path()), std::set<std::string>{kNotUtf8}) << "a stray folder";
 }
 
+// ---- The filesystem the tile folder is on ---------------------------------------------------
+
+// An ordinary filesystem, and one without hard links or no-replace moves, where each tile is
+// written under its own name instead.
+struct FilesystemCase {
+    const char* name;
+    bool withoutLinks;
+};
+
+void PrintTo(const FilesystemCase& value, std::ostream* out) { *out << value.name; }
+
+const FilesystemCase kFilesystemCases[] = {
+    {"Ordinary", false},
+    {"WithoutLinks", true},
+};
+
+class FilesystemTest : public ::testing::TestWithParam<FilesystemCase> {};
+
+TEST_P(FilesystemTest, ProgramWritesWhatIsMissingAndKeepsTheRest)
+{
+    const Scratch scratch;
+    const fs::path folder = scratch.path() / "tiles";
+    ASSERT_TRUE(fs::create_directory(folder));
+    std::ofstream(folder / "Character.bmp") << "my own drawing";
+
+    const Ran ran = RunTiles({.arguments = {folder.native()}, .withoutLinks = GetParam().withoutLinks});
+    ASSERT_NE(ran.exitCode, kFilterFailed) << "can't install the seccomp filter";
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_EQ(ReadBytes(folder / "Character.bmp"), "my own drawing");
+    EXPECT_NE(ran.out.find("kept    " + (folder / "Character.bmp").native()), std::string::npos) << ran;
+    std::set<std::string> expected;
+    for (const TileFacts& facts : kTiles) {
+        expected.emplace(facts.fileName);
+        if (facts.tile != Tile::Character) {
+            EXPECT_EQ(ReadBytes(folder / std::string(facts.fileName)), Bytes(facts.tile)) << facts.fileName;
+            EXPECT_NE(ran.out.find("wrote   " + (folder / std::string(facts.fileName)).native()), std::string::npos) << ran;
+        }
+    }
+    EXPECT_EQ(Names(folder), expected) << ran;
+}
+
+TEST_P(FilesystemTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
+{
+    const Scratch scratch;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path folder = scratch.path() / std::to_string(trial);
+        TilesRun first({.arguments = {folder.native()}, .withoutLinks = GetParam().withoutLinks});
+        TilesRun second({.arguments = {folder.native()}, .withoutLinks = GetParam().withoutLinks});
+        const Ran one = first.finish();
+        const Ran other = second.finish();
+        EXPECT_EQ(one.exitCode, 0) << one;
+        EXPECT_EQ(other.exitCode, 0) << other;
+        EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount);
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, FilesystemTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
+
 // ---- A mount namespace of the test's own ----------------------------------------------------
 
 class PrivateMountTest : public ::testing::Test {
@@ -353,23 +450,24 @@ private:
     std::vector<fs::path> mounted_;
 };
 
-using FullDiskTest = PrivateMountTest;
+class FullDiskTest : public PrivateMountTest, public ::testing::WithParamInterface<FilesystemCase> {};
 
-TEST_F(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
+TEST_P(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
 {
     const fs::path disk = scratch.path() / "disk";
     ASSERT_TRUE(fs::create_directory(disk));
     mountDisk(disk, "16k");  // room for four tiles
     const fs::path folder = disk / "tiles";
 
-    const Ran full = RunTiles({.arguments = {folder.native()}});
+    const Ran full = RunTiles({.arguments = {folder.native()}, .withoutLinks = GetParam().withoutLinks});
+    ASSERT_NE(full.exitCode, kFilterFailed) << "can't install the seccomp filter";
     EXPECT_NE(full.exitCode, 0) << full;
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full;
     const std::size_t written = ExpectOnlyWholeTiles(folder);
     EXPECT_LT(written, kTileCount) << "the disk never filled";
 
     resizeDisk(disk, "1m");
-    const Ran again = RunTiles({.arguments = {folder.native()}});
+    const Ran again = RunTiles({.arguments = {folder.native()}, .withoutLinks = GetParam().withoutLinks});
     EXPECT_EQ(again.exitCode, 0) << again;
     EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount) << again;
     std::size_t wrote = 0;
@@ -377,6 +475,8 @@ TEST_F(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
         ++wrote;
     EXPECT_EQ(wrote, kTileCount - written) << again;
 }
+
+INSTANTIATE_TEST_SUITE_P(On, FullDiskTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
 
 // Where HOME is unset or empty, the home folder in the user database.
 struct MissingHomeCase {
@@ -456,24 +556,6 @@ TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 
 // ---- Whole tiles, whatever happens meanwhile ------------------------------------------------
 
-TEST(TileWriterProgramTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
-{
-    const Scratch scratch;
-    for (int trial = 0; trial < 30; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        const fs::path folder = scratch.path() / std::to_string(trial);
-        TilesRun first({.arguments = {folder.native()}});
-        TilesRun second({.arguments = {folder.native()}});
-        const Ran one = first.finish();
-        const Ran other = second.finish();
-        EXPECT_EQ(one.exitCode, 0) << one;
-        EXPECT_EQ(other.exitCode, 0) << other;
-        EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount);
-        if (HasFailure())
-            break;
-    }
-}
-
 TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
 {
     const Scratch scratch;
@@ -482,6 +564,147 @@ TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
     EXPECT_NE(ran.err.find("can't write the report to standard output"), std::string::npos) << ran;
     EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount);
 }
+
+// ---- Temporary files left by a run that was killed -----------------------------------------
+
+enum class Leftover { File, HeldFile, Directory, Link, NamedPipe };
+
+// A file in the tile folder with a name like the writer's temporary names, and whether a run
+// must remove it: only a file of its own naming that no running writer holds.
+struct LeftoverCase {
+    const char* name;
+    const char* fileName;
+    Leftover kind;
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& value, std::ostream* out) { *out << value.name; }
+
+const LeftoverCase kLeftoverCases[] = {
+    {"KilledWritersFile", ".Blank.bmp.plimo-tiles-3141592653", Leftover::File, true},
+    {"NumberZero", ".ShiftingBlockR.bmp.plimo-tiles-0", Leftover::File, true},
+    {"HeldByARunningWriter", ".Character.bmp.plimo-tiles-42", Leftover::HeldFile, false},
+    {"NotHidden", "Blank.bmp.plimo-tiles-42", Leftover::File, false},
+    {"NoNumber", ".Blank.bmp.plimo-tiles-", Leftover::File, false},
+    {"NotANumber", ".Blank.bmp.plimo-tiles-42x", Leftover::File, false},
+    {"NumberTooLong", ".Blank.bmp.plimo-tiles-12345678901", Leftover::File, false},
+    {"NoTilesName", ".Blank.png.plimo-tiles-42", Leftover::File, false},
+    {"OtherCase", ".blank.bmp.plimo-tiles-42", Leftover::File, false},
+    {"OtherProgram", ".Blank.bmp.plimo-tile-42", Leftover::File, false},
+    {"Directory", ".Blank.bmp.plimo-tiles-42", Leftover::Directory, false},
+    {"LinkToAFile", ".Blank.bmp.plimo-tiles-42", Leftover::Link, false},
+    {"NamedPipe", ".Blank.bmp.plimo-tiles-42", Leftover::NamedPipe, false},
+};
+
+class LeftoverTest : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(LeftoverTest, ProgramRemovesOnlyWhatAKilledRunLeft)
+{
+    const Scratch scratch;
+    const fs::path folder = scratch.path() / "tiles";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path leftover = folder / GetParam().fileName;
+    int held = -1;
+    switch (GetParam().kind) {
+    case Leftover::File: std::ofstream(leftover) << "half a tile"; break;
+    case Leftover::HeldFile:
+        // As a running writer holds its temporary file.
+        std::ofstream(leftover) << "half a tile";
+        held = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0) << std::strerror(errno);
+        break;
+    case Leftover::Directory: ASSERT_TRUE(fs::create_directory(leftover)); break;
+    case Leftover::Link:
+        std::ofstream(scratch.path() / "mine") << "a file of mine";
+        fs::create_symlink(scratch.path() / "mine", leftover);
+        break;
+    case Leftover::NamedPipe: ASSERT_EQ(::mkfifo(leftover.c_str(), 0666), 0) << std::strerror(errno); break;
+    }
+
+    const Ran ran = RunTiles({.arguments = {folder.native()}});
+    if (held >= 0)
+        ::close(held);
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    std::set<std::string> expected;
+    for (const TileFacts& facts : kTiles) {
+        expected.emplace(facts.fileName);
+        EXPECT_EQ(ReadBytes(folder / std::string(facts.fileName)), Bytes(facts.tile)) << facts.fileName;
+    }
+    if (!GetParam().removed)
+        expected.emplace(GetParam().fileName);
+    EXPECT_EQ(Names(folder), expected) << ran;
+    const std::string said = "removed " + leftover.native() + " (left by a run that was stopped)\n";
+    EXPECT_EQ(ran.out.find(said) != std::string::npos, GetParam().removed) << ran;
+    if (GetParam().kind == Leftover::Link) {
+        EXPECT_EQ(ReadBytes(scratch.path() / "mine"), "a file of mine");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Name, LeftoverTest, ::testing::ValuesIn(kLeftoverCases), test::CaseName());
+
+// ---- A tile's name that holds no file ------------------------------------------------------
+
+// Something other than a file under a tile's name: never replaced, and named as what it is.
+struct NotATileCase {
+    const char* name;
+    std::function<void(const fs::path& at)> make;
+    std::string said;  // what it is, as plimo-tiles says it
+};
+
+void PrintTo(const NotATileCase& value, std::ostream* out) { *out << value.name; }
+
+const NotATileCase kNotATileCases[] = {
+    {"Directory", [](const fs::path& at) { fs::create_directory(at); }, "a directory"},
+    {"DanglingLink", [](const fs::path& at) { fs::create_symlink("Gone.bmp", at); }, "a symbolic link to nothing"},
+    {"NamedPipe", [](const fs::path& at) { ::mkfifo(at.c_str(), 0666); }, "a named pipe"},
+    {"LinkToADirectory",
+     [](const fs::path& at) {
+         fs::create_directory(at.parent_path() / "drawings");
+         fs::create_symlink("drawings", at);
+     },
+     "a symbolic link to a directory"},
+    {"LinkToItself", [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+     "a symbolic link that can't be followed: Too many levels of symbolic links"},
+    {"Socket",
+     [](const fs::path& at) {
+         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+         ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         ::close(listener);
+     },
+     "a socket"},
+};
+
+class NotATileTest : public ::testing::TestWithParam<NotATileCase> {};
+
+TEST_P(NotATileTest, ProgramLeavesItNamesItAndFails)
+{
+    const Scratch scratch;
+    const fs::path folder = scratch.path() / "tiles";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path blank = folder / "Blank.bmp";
+    GetParam().make(blank);
+    const fs::file_type made = fs::symlink_status(blank).type();
+    ASSERT_NE(made, fs::file_type::not_found);
+
+    const Ran ran = RunTiles({.arguments = {folder.native()}});
+    EXPECT_EQ(ran.exitCode, 1) << ran;
+    EXPECT_NE(ran.err.find(blank.native() + " is " + GetParam().said + ", not a tile; it is left as it is\n"),
+              std::string::npos)
+        << ran;
+    EXPECT_NE(ran.err.find("plimo-tiles: not every tile is there"), std::string::npos) << ran;
+    EXPECT_EQ(ran.out.find(blank.native()), std::string::npos) << ran;
+    EXPECT_EQ(fs::symlink_status(blank).type(), made);
+    for (const TileFacts& facts : kTiles) {
+        if (facts.tile != Tile::Blank) {
+            EXPECT_EQ(ReadBytes(folder / std::string(facts.fileName)), Bytes(facts.tile)) << facts.fileName;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Name, NotATileTest, ::testing::ValuesIn(kNotATileCases), test::CaseName());
 
 // Some launchers start a program with standard streams closed; a file the program opens would
 // take such a stream's descriptor and receive what is written to it.

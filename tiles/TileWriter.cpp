@@ -2,15 +2,20 @@
 // then given its name, by a move that refuses to replace a file that is there (a dangling link
 // included). The name therefore always holds a whole file or nothing, and two writers at the same
 // time can't spoil each other's files: the second one finds the name taken and keeps the file.
-// A write that fails removes its temporary file.
+// A write that fails removes its temporary file; a writer holds a lock on its temporary file, so
+// that a later run can tell the leftovers of a writer that was killed and remove them. On a
+// filesystem with neither no-replace moves nor hard links, a tile is written under its own name,
+// created only if it is free, and removed again if the write fails.
 #include "TileWriter.h"
 
 #include "display/Drawings.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -20,7 +25,9 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,18 +35,21 @@
 namespace plimo {
 namespace {
 
-enum class Outcome { Wrote, Kept, Failed };
+enum class Outcome { Wrote, Kept, NotATile, Failed };
 
 struct WriteResult {
     Outcome outcome;
-    std::string reason;  // why it failed
+    std::string reason;  // why it failed, or what the name holds instead of a tile
 };
 
-// A name no other file in the folder has, hidden, and recognisable as left by this program.
+constexpr std::string_view kTemporaryMark = ".plimo-tiles-";
+
+// A name no other file in the folder has, hidden, and recognisable as left by this program:
+// ".NAME.plimo-tiles-NUMBER".
 std::string TemporaryName(std::string_view name)
 {
     std::string temporary(1, '.');
-    temporary.append(name).append(".plimo-tiles-").append(std::to_string(QRandomGenerator::global()->generate()));
+    temporary.append(name).append(kTemporaryMark).append(std::to_string(QRandomGenerator::global()->generate()));
     return temporary;
 }
 
@@ -56,11 +66,18 @@ public:
 
     std::optional<std::string> openProblem() const { return std::nullopt; }
 
+    // A writer holds its temporary file open, unshared, only until it moves it: no lock tells a
+    // killed writer's file from one about to be moved, so none is removed.
+    std::vector<std::string> removeLeftovers() const { return {}; }
+
     WriteResult writeNew(std::string_view name, const QByteArray& bytes) const
     {
         const std::filesystem::path target = path_ / std::string(name);  // the names are ASCII
-        if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (const DWORD attributes = ::GetFileAttributesW(target.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                return {Outcome::NotATile, "a directory"};
             return {Outcome::Kept, {}};
+        }
         if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
             return {Outcome::Failed, ErrorText(error)};
 
@@ -106,6 +123,59 @@ private:
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
+// Whether a name is one TemporaryName gives, for one of the tiles.
+bool IsTemporaryName(std::string_view name)
+{
+    for (const TileFacts& facts : kTiles) {
+        std::string prefix(1, '.');
+        prefix.append(facts.fileName).append(kTemporaryMark);
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view number = name.substr(prefix.size());
+        return !number.empty() && number.size() <= 10
+               && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
+// What a name that holds no file holds instead, in plain words.
+std::string KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "something other than a file";
+}
+
+// Writes every byte to the file, flushes it to the disk and closes it: 0, or the first error.
+int WriteAndClose(int file, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t done = ::write(file, data, left);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            error = done < 0 ? errno : EIO;
+            break;
+        }
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+    if (error == 0 && ::fsync(file) != 0)
+        error = errno;
+    if (::close(file) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 // The folder is opened once and every file is named relative to it, so that all 13 land in the
 // same folder even if its path changes meanwhile.
 class OpenFolder {
@@ -128,14 +198,34 @@ public:
         return fd_ < 0 ? std::optional(ErrorText(openError_)) : std::nullopt;
     }
 
-    WriteResult writeNew(std::string_view fileName, const QByteArray& bytes) const
+    // Removes the temporary files that no running writer holds: those of a writer that was
+    // killed. Returns their names.
+    std::vector<std::string> removeLeftovers() const
+    {
+        std::vector<std::string> leftovers;
+        const int listed = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* folder = listed >= 0 ? ::fdopendir(listed) : nullptr;
+        if (folder == nullptr) {
+            if (listed >= 0)
+                ::close(listed);
+            return leftovers;
+        }
+        while (const dirent* entry = ::readdir(folder)) {
+            if (IsTemporaryName(entry->d_name))
+                leftovers.emplace_back(entry->d_name);
+        }
+        ::closedir(folder);
+        std::erase_if(leftovers, [this](const std::string& name) { return !removeUnheld(name); });
+        return leftovers;
+    }
+
+    WriteResult writeNew(std::string_view fileName, const QByteArray& bytes)
     {
         const std::string name(fileName);
-        struct stat status {};
-        if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            return {Outcome::Kept, {}};
-        if (errno != ENOENT)
-            return {Outcome::Failed, ErrorText(errno)};
+        if (const std::optional<WriteResult> there = whatIsThere(name))
+            return *there;
+        if (inPlace_)
+            return writeInPlace(name, bytes);
 
         std::string temporary;
         int file = -1;
@@ -144,29 +234,32 @@ public:
             file = ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (file < 0 && errno != EEXIST)
                 return {Outcome::Failed, ErrorText(errno)};
+            if (file >= 0 && !holdAsOwn(file)) {
+                ::close(file);
+                file = -1;
+            }
         }
         if (file < 0)
             return {Outcome::Failed, "no free temporary name"};
+        // The lock goes with the file's last descriptor: the file is closed only once it has its
+        // name or is removed.
         const auto discard = [&](int error) {
             ::unlinkat(fd_, temporary.c_str(), 0);
+            ::close(file);
             return WriteResult{Outcome::Failed, ErrorText(error)};
         };
-        if (const int error = writeAll(file, bytes); error != 0) {
-            ::close(file);
-            return discard(error);
-        }
-        if (::fsync(file) != 0) {
-            const int error = errno;
-            ::close(file);
-            return discard(error);
-        }
-        if (::close(file) != 0)
+        const int held = ::dup(file);
+        if (held < 0)
             return discard(errno);
+        if (const int error = WriteAndClose(held, bytes); error != 0)
+            return discard(error);
 
         int error = EINVAL;
 #ifdef RENAME_NOREPLACE
-        if (::renameat2(fd_, temporary.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(fd_, temporary.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0) {
+            ::close(file);
             return {Outcome::Wrote, {}};
+        }
         error = errno;
 #endif
         if (error == EINVAL || error == ENOSYS) {
@@ -174,11 +267,18 @@ public:
             // when the name is taken.
             if (::linkat(fd_, temporary.c_str(), fd_, name.c_str(), 0) == 0) {
                 ::unlinkat(fd_, temporary.c_str(), 0);
+                ::close(file);
                 return {Outcome::Wrote, {}};
             }
             error = errno;
+            if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+                // Nor hard links: this tile and the rest are written under their own names.
+                discard(error);
+                inPlace_ = true;
+                return writeNew(fileName, bytes);
+            }
         }
-        ::unlinkat(fd_, temporary.c_str(), 0);
+        discard(error);
         if (error == EEXIST)
             return {Outcome::Kept, {}};  // another writer was quicker
         return {Outcome::Failed, ErrorText(error)};
@@ -193,27 +293,78 @@ public:
     }
 
 private:
-    // 0 once every byte is written, else the error.
-    static int writeAll(int file, const QByteArray& bytes)
+    // What the name holds when it is taken: a file (or a link to one), which is kept, or
+    // something that is not a tile. Nothing is opened, so that a named pipe can't block.
+    std::optional<WriteResult> whatIsThere(const std::string& name) const
     {
-        const char* data = bytes.constData();
-        std::size_t left = static_cast<std::size_t>(bytes.size());
-        while (left > 0) {
-            const ssize_t done = ::write(file, data, left);
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done < 0)
-                return errno;
-            if (done == 0)
-                return EIO;
-            data += done;
-            left -= static_cast<std::size_t>(done);
+        struct stat status {};
+        if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return std::nullopt;
+            return WriteResult{Outcome::Failed, ErrorText(errno)};
         }
-        return 0;
+        if (S_ISREG(status.st_mode))
+            return WriteResult{Outcome::Kept, {}};
+        if (!S_ISLNK(status.st_mode))
+            return WriteResult{Outcome::NotATile, KindOf(status.st_mode)};
+        if (::fstatat(fd_, name.c_str(), &status, 0) != 0) {
+            if (errno == ENOENT)
+                return WriteResult{Outcome::NotATile, "a symbolic link to nothing"};
+            return WriteResult{Outcome::NotATile, "a symbolic link that can't be followed: " + ErrorText(errno)};
+        }
+        if (S_ISREG(status.st_mode))
+            return WriteResult{Outcome::Kept, {}};
+        return WriteResult{Outcome::NotATile, "a symbolic link to " + KindOf(status.st_mode)};
+    }
+
+    // Takes the lock on a new temporary file. False if a cleanup removed the file before the
+    // lock was taken (it removes only what it holds the lock of). A filesystem without locks
+    // gives a cleanup none either, and the file is written without.
+    bool holdAsOwn(int file) const
+    {
+        while (::flock(file, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return true;
+        }
+        struct stat status {};
+        return ::fstat(file, &status) != 0 || status.st_nlink > 0;
+    }
+
+    // Removes the temporary file if no writer holds it and it is a file; true if it did.
+    bool removeUnheld(const std::string& name) const
+    {
+        const int file = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        struct stat held {};
+        struct stat named {};
+        const bool removed = ::fstat(file, &held) == 0 && S_ISREG(held.st_mode)
+                             && ::flock(file, LOCK_EX | LOCK_NB) == 0
+                             && ::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                             && named.st_dev == held.st_dev && named.st_ino == held.st_ino
+                             && ::unlinkat(fd_, name.c_str(), 0) == 0;
+        ::close(file);
+        return removed;
+    }
+
+    // The tile under its own name, created only if the name is free; removed if the write fails.
+    WriteResult writeInPlace(const std::string& name, const QByteArray& bytes) const
+    {
+        const int file = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file < 0 && errno == EEXIST)
+            return {Outcome::Kept, {}};  // another writer was quicker
+        if (file < 0)
+            return {Outcome::Failed, ErrorText(errno)};
+        if (const int error = WriteAndClose(file, bytes); error != 0) {
+            ::unlinkat(fd_, name.c_str(), 0);
+            return {Outcome::Failed, ErrorText(error)};
+        }
+        return {Outcome::Wrote, {}};
     }
 
     int fd_;
     int openError_;
+    bool inPlace_ = false;  // the filesystem has neither no-replace moves nor hard links
 };
 
 #endif
@@ -243,11 +394,13 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
         problems << "Can't create the tile folder " << ShownPath(folder) << ": " << error.message() << '\n';
         return false;
     }
-    const OpenFolder files(folder);
+    OpenFolder files(folder);
     if (const std::optional<std::string> problem = files.openProblem()) {
         problems << "Can't open the tile folder " << ShownPath(folder) << ": " << *problem << '\n';
         return false;
     }
+    for (const std::string& leftover : files.removeLeftovers())
+        report << "removed " << ShownPath(folder / leftover) << " (left by a run that was stopped)\n";
     bool allThere = true;
     for (std::size_t i = 0; i < kTileCount; ++i) {
         const Tile tile = static_cast<Tile>(i);
@@ -257,6 +410,10 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
         switch (result.outcome) {
         case Outcome::Wrote: report << "wrote   " << shownPath << '\n'; break;
         case Outcome::Kept: report << "kept    " << shownPath << " (already there)\n"; break;
+        case Outcome::NotATile:
+            problems << shownPath << " is " << result.reason << ", not a tile; it is left as it is\n";
+            allThere = false;
+            break;
         case Outcome::Failed:
             problems << "Can't write " << shownPath << ": " << result.reason << '\n';
             allThere = false;

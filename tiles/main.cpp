@@ -1,7 +1,7 @@
 // plimo-tiles [--quiet] [FOLDER]: writes the game's 13 tile pictures into FOLDER (by default the
 // game's tile folder), keeping every tile file that is already there. Exit code 0 once every tile
-// is there and the report is written, 1 when a tile, the folder or the report can't be written,
-// 2 for a wrong command line.
+// is there and the report is written, 1 when a tile, the folder or the report can't be written or
+// a tile's name holds something that is not a file, 2 for a wrong command line.
 #include "tiles/TileWriter.h"
 
 #include "display/Program.h"
@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     if (!allThere) {
-        std::cerr << "plimo-tiles: not every tile could be written\n";
+        std::cerr << "plimo-tiles: not every tile is there\n";
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
