@@ -46,11 +46,16 @@ int main(int argc, char* argv[])
     plimo::OpenClosedStandardStreams();
     // The arguments as the system gave them: Qt's list of arguments is decoded text, which loses
     // the bytes of a folder name that is not valid UTF-8. On Windows that list is the exact one.
+    // Qt is given the program's name alone, so that none of its own options acts: each is a
+    // wrong command line here. (Windows builds its list from the whole command line.)
     std::vector<std::filesystem::path> arguments;
 #ifndef Q_OS_WIN
     arguments.assign(argv + 1, argv + argc);
+    int qtArgumentCount = argc > 0 ? 1 : 0;
+#else
+    int& qtArgumentCount = argc;
 #endif
-    QCoreApplication application(argc, argv);
+    QCoreApplication application(qtArgumentCount, argv);
 #ifdef Q_OS_WIN
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         arguments.emplace_back(argument.toStdWString());
