@@ -92,7 +92,7 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
     }
     EXPECT_EQ(painted, expected);
     // And a cell's ready-made picture of this look is painted pixel for pixel.
-    EXPECT_EQ(ShownPicture(picture, {painted.size(), shown.ratio, background}), expected);
+    EXPECT_EQ(PictureAsPainted(picture, {painted.size(), shown.ratio, background}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());

@@ -125,7 +125,7 @@ TEST(RepaintPlan, LeavesTheBoardOfTheStateInEveryPosition)
             std::array<int, kCellCount> once{};
             once.fill(1);
             EXPECT_EQ(basePaints, once);
-            ASSERT_EQ(Names(ShownTiles(plan)), ExpectedBoard(state))
+            ASSERT_EQ(Names(FinalTiles(plan)), ExpectedBoard(state))
                 << "character on " << test::NameOf(character) << ", block on " << test::NameOf(centre) << ", latches " << latches;
             ++positions;
         }
@@ -189,7 +189,7 @@ protected:
     std::vector<QString> press(MoveCommand command)
     {
         std::vector<QString> texts;
-        for (const test::ShownBox& box : test::AnswerBoxes([&] { command(game, window); }))
+        for (const test::AnsweredBox& box : test::AnswerBoxes([&] { command(game, window); }))
             texts.push_back(box.text);
         return texts;
     }
@@ -397,7 +397,7 @@ TEST_F(RendererTest, AFailedRepaintSkipsTheWinCheck)
 {
     playAllButTheLastPressOfTheQuickRoute();
     tiles.remove(Tile::Blank);
-    std::vector<test::ShownBox> shown;
+    std::vector<test::AnsweredBox> shown;
     EXPECT_THROW(shown = test::AnswerBoxes([this] { MoveRight(game, window); }), TileError);
     // Had the win check run, it would have shown a box and ended this process.
     EXPECT_TRUE(shown.empty());

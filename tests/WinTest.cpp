@@ -54,7 +54,7 @@ TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
                         click(press);
                 },
                 win.answer,
-                [&window, &game](const test::ShownBox& box) {
+                [&window, &game](const test::AnsweredBox& box) {
                     // The rating comes over the finished board: the block back on C, every plate green.
                     const std::array<std::string, 25> board = test::BoardTiles(window);
                     bool green = true;

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(k
 
 TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
 {
-    const std::vector<test::ShownBox> shown = test::AnswerBoxes([this] { MoveUp(game, window); });
+    const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] { MoveUp(game, window); });
     ASSERT_EQ(shown.size(), 1u);
 
     std::vector<Heard> alerts;
