@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictu
 
 // The window's frame pieces and start tiles are its drawings in 32-bit form: painted stretched at
 // any display scale they give the very pixels their 24-bit drawings give.
-struct ShownFormCase {
+struct OpaqueFormCase {
     const char* name;
     QImage (*shown)();
     QImage (*drawing)();
@@ -109,7 +109,7 @@ struct ShownFormCase {
 
 QImage CharacterPicture() { return TilePicture(Tile::Character); }
 
-const ShownFormCase kShownFormCases[] = {
+const OpaqueFormCase kOpaqueFormCases[] = {
     {"CornerAtScale1", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.0},
     {"CornerAtScale1_25", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.25},
     {"CornerAtScale1_5", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.5},
@@ -123,11 +123,11 @@ const ShownFormCase kShownFormCases[] = {
     {"TileAtScale1_5", CharacterPicture, StartCharacter, {32, 32}, 1.5},
 };
 
-class ShownFormTest : public testing::TestWithParam<ShownFormCase> {};
+class PictureBoxOpaqueFormTest : public testing::TestWithParam<OpaqueFormCase> {};
 
-TEST_P(ShownFormTest, PaintsWhatTheDrawingPaints)
+TEST_P(PictureBoxOpaqueFormTest, PaintsWhatTheDrawingPaints)
 {
-    const ShownFormCase& shown = GetParam();
+    const OpaqueFormCase& shown = GetParam();
     PictureBox box;
     box.resize(shown.box);
     box.setPicture(shown.shown());
@@ -143,7 +143,7 @@ TEST_P(ShownFormTest, PaintsWhatTheDrawingPaints)
     EXPECT_EQ(painted, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, ShownFormTest, testing::ValuesIn(kShownFormCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxOpaqueFormTest, testing::ValuesIn(kOpaqueFormCases), test::CaseName());
 
 // A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
 // that a repaint handing it the same tile again compares one pointer, not every pixel.

@@ -259,14 +259,14 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(TileFolderTest, KeepsTheHomeFoldersBytesAsTheyAre)
+TEST(TileWriterTest, KeepsTheHomeFoldersBytesAsTheyAre)
 {
     const std::string home = std::string("/home/") + kNotUtf8;
     const HomeVariable variable(home);
     EXPECT_EQ(TileFolderPath().native(), home + "/My Documents/ruviroded/");
 }
 
-TEST(TileFolderTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
+TEST(TileWriterTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
 {
     const Scratch scratch;
     const fs::path home = scratch.path() / kNotUtf8;
@@ -278,7 +278,7 @@ TEST(TileFolderTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
     EXPECT_NE(ran.out.find("wrote   " + (home / "My Documents/ruviroded/Blank.bmp").native()), std::string::npos) << ran;
 }
 
-TEST(TileFolderTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
+TEST(TileWriterTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
 {
     const Scratch scratch;
     const fs::path folder = scratch.path() / kNotUtf8;
@@ -350,9 +350,9 @@ private:
     std::vector<fs::path> mounted_;
 };
 
-using FullDiskTest = PrivateMountTest;
+using TileWriterFullDiskTest = PrivateMountTest;
 
-TEST_F(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
+TEST_F(TileWriterFullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
 {
     const fs::path disk = scratch.path() / "disk";
     ASSERT_TRUE(fs::create_directory(disk));
@@ -388,9 +388,9 @@ const MissingHomeCase kMissingHomeCases[] = {
     {"Empty", ""},
 };
 
-class MissingHomeTest : public PrivateMountTest, public ::testing::WithParamInterface<MissingHomeCase> {};
+class TileWriterMissingHomeTest : public PrivateMountTest, public ::testing::WithParamInterface<MissingHomeCase> {};
 
-TEST_P(MissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
+TEST_P(TileWriterMissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
 {
     const fs::path home = scratch.path() / "home";
     ASSERT_TRUE(fs::create_directory(home));
@@ -403,7 +403,7 @@ TEST_P(MissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
     EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
 }
 
-TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
+TEST_P(TileWriterMissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
 {
     // A user the user database doesn't know.
     uid_t stranger = 54321;
@@ -422,10 +422,10 @@ TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
     EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
 }
 
-INSTANTIATE_TEST_SUITE_P(Home, MissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
+INSTANTIATE_TEST_SUITE_P(Home, TileWriterMissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
                          test::CaseName());
 
-TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
+TEST(TileWriterTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: it becomes a user that the user database doesn't know";
@@ -453,7 +453,7 @@ TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 
 // ---- Whole tiles, whatever happens meanwhile ------------------------------------------------
 
-TEST(TileWriterProgramTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
+TEST(TileWriterTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
 {
     const Scratch scratch;
     for (int trial = 0; trial < 30; ++trial) {
@@ -471,7 +471,7 @@ TEST(TileWriterProgramTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
     }
 }
 
-TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
+TEST(TileWriterTest, AReportThatCannotBeWrittenFails)
 {
     const Scratch scratch;
     const Ran ran = RunTiles({.arguments = {(scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});
@@ -480,7 +480,7 @@ TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
     EXPECT_EQ(ExpectOnlyWholeTiles(scratch.path() / "tiles"), kTileCount);
 }
 
-TEST(TileWriterProgramTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
+TEST(TileWriterTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
 {
     const Scratch scratch;
     const Ran ran = RunTiles({.arguments = {"--quiet", (scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});

@@ -34,9 +34,9 @@ const WinCase kWinCases[] = {
 };
 
 // A game won by clicking the window's buttons, its boxes answered each way a player can.
-class WonInTheWindowTest : public ::testing::TestWithParam<WinCase> {};
+class WinTest : public ::testing::TestWithParam<WinCase> {};
 
-TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
+TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
 {
     const WinCase& win = GetParam();
     EXPECT_EXIT(
@@ -71,7 +71,7 @@ TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
         std::string("box \\[brenvik\\] ") + win.rating + ".* at " + std::to_string(win.presses.size()) + " solved");
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WonInTheWindowTest, ::testing::ValuesIn(kWinCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Games, WinTest, ::testing::ValuesIn(kWinCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo
