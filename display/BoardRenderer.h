@@ -10,7 +10,6 @@
 #include "rules/Board.h"
 #include "rules/GameState.h"
 
-#include <QImage>
 
 #include <array>
 #include <cstddef>

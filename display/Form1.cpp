@@ -214,7 +214,7 @@ void Form1::createControls()
             const Tile tile = startTiles[GridIndex(control.cell)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(name);  // NameCell names the cell by it
-            // In the 32-bit form a repaint gives, so that the first press repaints only the cells it changes.
+            // In the 32-bit form a repaint gives: the first press repaints only the cells it changes.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
                 drawing = TilePicture(tile);

@@ -21,10 +21,8 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
-// With smoothing off every device pixel takes one picture pixel's colour, so the art stays sharp
-// at any scale; whatever the picture leaves transparent shows the background.
-// Painted in bands of at most kBandRows device rows: Qt hands a taller stretch to its thread pool,
-// whose start would cost the window's first frame more than the rows it paints.
+// With smoothing off every device pixel takes one picture pixel's colour, so the art stays sharp.
+// In bands of kBandRows device rows: a taller stretch starts Qt's thread pool, which costs the first frame.
 constexpr int kBandRows = 64;
 
 void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)

@@ -1,6 +1,6 @@
 // A picture control paints its picture stretched over its box exactly as one nearest-neighbour
 // drawing of it would, at any display scale, tall pictures too, and paints on its own thread; a
-// picture equal to the one it shows paints nothing.
+// picture equal to the one it shows paints nothing, nor does one given while its updates are held.
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
@@ -191,6 +191,54 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
     QImage onePixelOff = box.picture().copy();
     onePixelOff.setPixel(31, 31, qRgb(1, 2, 3));
     box.setPicture(onePixelOff);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+}
+
+// Pictures given while updates are held are not painted; releasing them paints the control once,
+// and only if its picture then differs from the one on screen.
+TEST(PictureBoxTest, HeldUpdatesPaintOnlyTheChangeTheyEndWith)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    const QImage character = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
+    const QImage floor = DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32);
+    PictureBox box;
+    box.resize(32, 32);
+    box.setPicture(character);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    box.installEventFilter(&counter);
+
+    // Away and back again: nothing to paint.
+    box.holdUpdates();
+    box.setPicture(floor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    box.setPicture(character.copy());
+    box.releaseUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    // Away for good: one paint, once released, of the picture it ends with.
+    box.holdUpdates();
+    box.setPicture(floor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    box.releaseUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(box.picture().cacheKey(), floor.cacheKey());
+
+    // And updates run as before once released.
+    box.setPicture(character);
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 2);
 }
