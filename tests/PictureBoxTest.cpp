@@ -145,10 +145,19 @@ TEST_P(PictureBoxOpaqueFormTest, PaintsWhatTheDrawingPaints)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxOpaqueFormTest, testing::ValuesIn(kOpaqueFormCases), test::CaseName());
 
-// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
-// that a repaint handing it the same tile again compares one pointer, not every pixel.
-TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
-{
+// A shown 32 by 32 picture control, its paints counted from the start of the test on.
+class PictureBoxTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        box.resize(32, 32);
+        box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        box.installEventFilter(&counter);
+    }
+
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -158,12 +167,12 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
         }
     } counter;
     PictureBox box;
-    box.resize(32, 32);
-    box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QCoreApplication::processEvents();
-    box.installEventFilter(&counter);
+};
+
+// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
+// that a repaint handing it the same tile again compares one pointer, not every pixel.
+TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
+{
 
     const QImage equal = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
     ASSERT_NE(equal.cacheKey(), box.picture().cacheKey());
@@ -197,25 +206,10 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
 
 // Pictures given while updates are held are not painted; releasing them paints the control once,
 // and only if its picture then differs from the one on screen.
-TEST(PictureBoxTest, HeldUpdatesPaintOnlyTheChangeTheyEndWith)
+TEST_F(PictureBoxTest, HeldUpdatesPaintOnlyTheChangeTheyEndWith)
 {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    const QImage character = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
+    const QImage character = box.picture();
     const QImage floor = DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32);
-    PictureBox box;
-    box.resize(32, 32);
-    box.setPicture(character);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QCoreApplication::processEvents();
-    box.installEventFilter(&counter);
 
     // Away and back again: nothing to paint.
     box.holdUpdates();
