@@ -67,7 +67,7 @@ consteval bool EveryCellHasOneBaseTile()
 }
 static_assert(EveryCellHasOneBaseTile(), "the base tiles cover the board once, each corner switch among them");
 
-// What the tiles show is plain ASCII, so that ShowOnCell's Latin-1 view of it is the text itself.
+// What the tiles show is plain ASCII, so that NameCell's Latin-1 view of it is the text itself.
 consteval bool DescriptionsArePlainAscii()
 {
     for (const TileFacts& facts : kTiles) {
@@ -94,34 +94,25 @@ constexpr Tile PieceTile(BlockPiece piece)
 
 }  // namespace
 
-void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile)
+void NameCell(PictureBox& cell, Tile tile)
 {
-    cell.setPicture(picture);
+    // Qt reports every call as a change of name, and most repaints leave a name as it was: it is
+    // compared where it stands.
     const std::string_view description = TileDescription(tile);
-    // Qt reports every call as a change of name; a screen reader should hear of real changes only.
-    // The name is compared where it stands, as most repaints leave it as it was.
-    const QString shown = cell.accessibleName();
+    const QString current = cell.accessibleName();
     const QString cellName = cell.objectName();
     const QLatin1StringView what(description.data(), static_cast<qsizetype>(description.size()));
     const QLatin1StringView separator(": ");
-    if (shown.size() == cellName.size() + separator.size() + what.size() && shown.startsWith(cellName)
-        && QStringView(shown).sliced(cellName.size(), separator.size()) == separator
-        && QStringView(shown).sliced(cellName.size() + separator.size()) == what)
+    if (current.size() == cellName.size() + separator.size() + what.size() && current.startsWith(cellName)
+        && QStringView(current).sliced(cellName.size(), separator.size()) == separator
+        && QStringView(current).sliced(cellName.size() + separator.size()) == what)
         return;
-    QString name;  // built in one piece
-    name.reserve(cellName.size() + separator.size() + what.size());
-    cell.setAccessibleName(name.append(cellName).append(separator).append(what));
+    cell.setAccessibleName(cellName + separator + what);
 }
 
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
 {
-    ShowOnCell(cell, folder.cellPicture(tile, cell.look()), tile);
-}
-
-void PaintCell(PictureBox& cell, Tile tile)
-{
-    TileFolderReader folder;
-    PaintCell(cell, tile, folder);
+    cell.setPicture(folder.cellPicture(tile, cell.paintSurface()));
 }
 
 std::vector<CellPaint> RepaintPlan(const GameState& state)
@@ -153,42 +144,39 @@ std::vector<CellPaint> RepaintPlan(const GameState& state)
     return plan;
 }
 
-std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan)
+std::array<Tile, kCellCount> FinalTiles(const std::vector<CellPaint>& plan)
 {
-    std::array<Tile, kCellCount> shown{};
+    std::array<Tile, kCellCount> tiles{};
     for (const auto& [cell, tile] : plan)
-        shown[GridIndex(cell)] = tile;
-    return shown;
+        tiles[GridIndex(cell)] = tile;
+    return tiles;
 }
 
 void RedrawBoard(const GameState& state, const BoardCells& cells)
 {
-    // Every tile of the plan is read in its turn, but a cell is shown only the last picture the
-    // plan gives it, also when a tile fails partway: the board is then the one painting each tile
-    // in turn would leave, and a cell that ends the repaint as it began (a block piece under its
-    // floor, say) is neither painted again nor named anew for screen readers.
-    struct Given {
-        QImage picture;
-        Tile tile;
-    };
-    std::array<std::optional<Given>, kCellCount> given;
-    const auto showGiven = [&] {
-        for (std::size_t index = 0; index < given.size(); ++index) {
-            if (given[index])
-                ShowOnCell(*cells[index], given[index]->picture, given[index]->tile);
+    // A cell under a piece is painted twice, its floor and then the piece: only the end of the
+    // repaint is shown and named, so a cell that ends as it began is neither painted nor named anew.
+    std::array<std::optional<Tile>, kCellCount> lastTiles;
+    const auto endRepaint = [&] {
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            if (lastTiles[index])
+                NameCell(*cells[index], *lastTiles[index]);
+            cells[index]->releaseUpdates();
         }
     };
     TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
+    for (PictureBox* cell : cells)
+        cell->holdUpdates();
     try {
         for (const auto& [cell, tile] : RepaintPlan(state)) {
-            const std::size_t index = GridIndex(cell);
-            given[index] = Given{folder.cellPicture(tile, cells[index]->look()), tile};
+            PaintCell(*cells[GridIndex(cell)], tile, folder);
+            lastTiles[GridIndex(cell)] = tile;
         }
     } catch (...) {
-        showGiven();
+        endRepaint();
         throw;
     }
-    showGiven();
+    endRepaint();
 }
 
 }  // namespace plimo

@@ -10,7 +10,6 @@
 #include "rules/Board.h"
 #include "rules/GameState.h"
 
-#include <QImage>
 
 #include <array>
 #include <cstddef>
@@ -21,18 +20,14 @@ namespace plimo {
 // The 25 cell pictures of the window, in grid order (see GridIndex).
 using BoardCells = std::array<PictureBox*, kCellCount>;
 
-// Makes the picture the cell's picture and names the cell for screen readers after the tile it
-// shows, "<cell name>: <what the tile shows>" ("UUL: plate, latched"). The cell's object name is
-// its cell name.
-void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile);
+// Names the cell for screen readers after the tile it shows, "<cell name>: <what the tile
+// shows>" ("UUL: plate, latched"); a cell so named already is left alone, so that a screen reader
+// hears of real changes only. The cell's object name is its cell name.
+void NameCell(PictureBox& cell, Tile tile);
 
-// Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
-// ShownPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
-// name, as it was.
+// Loads the tile from its file in the folder and makes it the cell's picture, at the cell's size
+// (see PictureAsPainted). A tile that can't be loaded throws TileError and leaves the cell as it was.
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder);
-
-// The same, with the tile folder opened for this one tile.
-void PaintCell(PictureBox& cell, Tile tile);
 
 // One paint of a repaint: the tile a cell is given.
 struct CellPaint {
@@ -49,12 +44,12 @@ inline constexpr std::size_t kMostPaints = kCellCount + 1 + 5;
 std::vector<CellPaint> RepaintPlan(const GameState& state);
 
 // The tile each cell shows once the whole plan is painted, in grid order.
-std::array<Tile, kCellCount> ShownTiles(const std::vector<CellPaint>& plan);
+std::array<Tile, kCellCount> FinalTiles(const std::vector<CellPaint>& plan);
 
-// Paints the state's repaint plan, reading each tile from its file in the plan's order; a cell
-// is shown the last picture the plan gives it. The first tile that fails to load stops the
-// repaint with TileError: the cells given a picture before it show it, the rest keep what they
-// showed, as if each paint had been shown in turn.
+// Paints the state's repaint plan, one PaintCell after another in the plan's order. The first
+// tile that fails to load stops the repaint with TileError: the cells painted before it show their
+// new pictures, the rest keep what they showed. The screen and screen readers are told of each
+// cell once, when the repaint ends: of the picture and the name it ends with.
 void RedrawBoard(const GameState& state, const BoardCells& cells);
 
 }  // namespace plimo

@@ -16,11 +16,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
-#include <QPainter>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -107,7 +103,7 @@ std::array<Tile, kCellCount> StartTiles()
 {
     GameState start;
     ResetGameState(start);
-    return ShownTiles(RepaintPlan(start));
+    return FinalTiles(RepaintPlan(start));
 }
 
 QImage FrameDrawing(FramePiece piece)
@@ -133,10 +129,8 @@ constexpr std::array<const char*, 3> kCounterFamilies = {"MS Sans Serif", "DejaV
 
 QFont CounterFont()
 {
-    // The label asks for the first face the font database lists, and for that one alone: asked
-    // for a face it lacks, Qt searches fontconfig's fallbacks for it before it tries the next.
-    // Where none is listed it asks for them all ("sans-serif" is fontconfig's name for its
-    // default face, not a listed one).
+    // The first listed face alone: asked for a face it lacks, Qt searches fontconfig's fallbacks
+    // before it tries the next ("sans-serif" is fontconfig's default face, never listed).
     QStringList families;
     for (const char* family : kCounterFamilies)
         families.append(QString::fromLatin1(family));
@@ -154,78 +148,6 @@ QFont CounterFont()
     font.setStrikeOut(false);
     return font;
 }
-
-// A push button that paints its pressed and released looks with the window's next frame instead
-// of at once. QAbstractButton repaints itself on the spot at a press and again at the release,
-// before the click runs, each a paint and flush of its own; here both are left to the frame that
-// follows, which at a click also shows the board the click changed. A player holding the mouse
-// button down still sees the button pressed, from the first frame after the press. Updates are
-// back on when the button announces its release, so a message box that the click opens sees the
-// button released, as it always did. Signals, focus and what screen readers hear are
-// QPushButton's own.
-class GameButton : public QPushButton {
-public:
-    GameButton(const QString& caption, QWidget* parent)
-        : QPushButton(caption, parent)
-    {
-        connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
-    }
-
-protected:
-    // Once the window is active, the style's looks for a click on this button are drawn off
-    // screen while the player looks at the window: Qt's styles draw a button look the first time
-    // a button needs it and keep it, so the first click on a fresh window would otherwise wait
-    // for the hovered, pressed and released looks to be drawn.
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            QTimer::singleShot(0, this, &GameButton::drawClickLooks);
-        return QPushButton::event(event);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        setUpdatesEnabled(false);
-        QPushButton::mousePressEvent(event);
-        setUpdatesEnabled(true);  // schedules the paint
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        setUpdatesEnabled(false);
-        QPushButton::mouseReleaseEvent(event);
-        setUpdatesEnabled(true);  // where the release did not reach released()
-    }
-
-private:
-    // Draws the looks a click gives this button and takes from the one it moves the focus from,
-    // into a scratch picture that nobody sees: under the pointer, pressed, released with the
-    // focus, left with the focus, and with neither.
-    void drawClickLooks()
-    {
-        if (!isActiveWindow() || isDown())
-            return;
-        struct Look {
-            bool underPointer, focused, down;
-        };
-        constexpr std::array<Look, 5> kClickLooks = {{
-            {true, false, false}, {true, true, true}, {true, true, false}, {false, true, false}, {false, false, false},
-        }};
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const qreal ratio = devicePixelRatioF();
-        QImage scratch((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        scratch.setDevicePixelRatio(ratio);
-        QPainter painter(&scratch);
-        for (const Look& look : kClickLooks) {
-            option.state.setFlag(QStyle::State_MouseOver, look.underPointer);
-            option.state.setFlag(QStyle::State_HasFocus, look.focused);
-            option.state.setFlag(QStyle::State_Sunken, look.down);
-            option.state.setFlag(QStyle::State_Raised, !look.down);
-            style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-        }
-    }
-};
 
 // Screen readers take a top-level window for a frame; a plain QWidget would be read as a bare pane.
 QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
@@ -257,8 +179,7 @@ Form1::Form1(GameState& game, QWidget* parent)
 void Form1::createControls()
 {
     std::vector<std::pair<int, QPushButton*>> tabOrder;
-    // Each drawing is made once and shared by every control that shows it: seven cells show the
-    // floor and eight a plate.
+    // Each drawing is made once and shared: seven cells show the floor and eight a plate.
     std::array<QImage, kTileCount> tileDrawings;
     std::array<QImage, 4> frameDrawings;
     const std::array<Tile, kCellCount> startTiles = StartTiles();
@@ -267,7 +188,7 @@ void Form1::createControls()
         QWidget* widget = nullptr;
         switch (control.kind) {
         case Kind::Button: {
-            auto* pushButton = new GameButton(QString::fromLatin1(control.caption), this);
+            auto* pushButton = new QPushButton(QString::fromLatin1(control.caption), this);
             pushButton->setAutoDefault(false);
             pushButton->setAccessibleName(QString::fromLatin1(control.spokenName));
             tabOrder.emplace_back(control.tabIndex, pushButton);
@@ -286,23 +207,19 @@ void Form1::createControls()
             if (frame.isNull())
                 frame = FrameDrawing(control.frame);
             picture->setPicture(frame);
-            // Painted with the first frame and never again, the frame is left out of the controls
-            // Qt paints nothing beneath: every opaque control costs region arithmetic at each paint
-            // of the window, which only the cells, repainted at every press, repay.
-            picture->setAttribute(Qt::WA_OpaquePaintEvent, false);
             widget = picture;
             break;
         }
         case Kind::Cell: {
             const Tile tile = startTiles[GridIndex(control.cell)];
             auto* picture = new PictureBox(this);
-            picture->setObjectName(name);  // ShowOnCell names the cell by it
-            // In the form a repaint gives a cell the game's own tile file (32-bit pixels), so that
-            // the first repaint finds every cell it leaves as it was already showing its picture.
+            picture->setObjectName(name);  // NameCell names the cell by it
+            // In the 32-bit form a repaint gives: the first press repaints only the cells it changes.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
                 drawing = TilePicture(tile);
-            ShowOnCell(*picture, drawing, tile);
+            picture->setPicture(drawing);
+            NameCell(*picture, tile);
             cells_[GridIndex(control.cell)] = picture;
             widget = picture;
             break;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace plimo {
 namespace {
@@ -22,14 +21,8 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
-// At a display scale other than 1 the picture is stretched over device pixels; with smoothing
-// off every device pixel takes one picture pixel's colour, so the art stays sharp. Whatever the
-// picture leaves transparent shows the background, never what was painted there before.
-//
-// A stretched picture is painted in bands of at most kBandRows device rows: Qt hands a stretch
-// over more rows than that to its GUI thread pool in pieces, and starting those threads costs the
-// window's first frame far more than the few rows they would paint. Each band is the same
-// drawing under a clip, so every pixel is the one a single drawing gives.
+// With smoothing off every device pixel takes one picture pixel's colour, so the art stays sharp.
+// In bands of kBandRows device rows: a taller stretch starts Qt's thread pool, which costs the first frame.
 constexpr int kBandRows = 64;
 
 void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)
@@ -52,32 +45,23 @@ void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QR
     }
 }
 
-// QImage's comparison, sooner: equal bytes are equal pictures, and a tile's picture is compared
-// with the cell's at every repaint. QImage compares 32-bit opaque pictures a pixel at a time,
-// leaving their unused alpha bytes out; only where the bytes differ is its answer needed.
-bool SamePixels(const QImage& a, const QImage& b)
+bool SamePicture(const QImage& a, const QImage& b)
 {
-    if (a.cacheKey() == b.cacheKey())
-        return true;
-    if (!a.isNull() && !b.isNull() && a.format() == b.format() && a.size() == b.size()
-        && a.bytesPerLine() == b.bytesPerLine() && a.colorTable() == b.colorTable()
-        && std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0)
-        return true;
-    return a == b;
+    return a == b && a.devicePixelRatio() == b.devicePixelRatio();
 }
 
 }  // namespace
 
-QImage ShownPicture(const QImage& picture, const PictureLook& look)
+QImage PictureAsPainted(const QImage& picture, const PaintSurface& surface)
 {
     const bool opaque = picture.format() == QImage::Format_RGB32;
-    if (opaque && picture.size() == look.deviceSize && picture.devicePixelRatio() == look.ratio)
+    if (opaque && picture.size() == surface.deviceSize && picture.devicePixelRatio() == surface.ratio)
         return picture;
-    QImage shown(look.deviceSize, QImage::Format_RGB32);
-    shown.setDevicePixelRatio(look.ratio);
-    QPainter painter(&shown);
-    PaintPicture(painter, QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()), picture, look.background);
-    return shown;
+    QImage painted(surface.deviceSize, QImage::Format_RGB32);
+    painted.setDevicePixelRatio(surface.ratio);
+    QPainter painter(&painted);
+    PaintPicture(painter, QRect(QPoint(0, 0), painted.deviceIndependentSize().toSize()), picture, surface.background);
+    return painted;
 }
 
 PictureBox::PictureBox(QWidget* parent)
@@ -90,15 +74,25 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    const bool same = SamePixels(picture, picture_) && picture.devicePixelRatio() == picture_.devicePixelRatio();
-    // An equal picture is kept all the same: sharing the caller's copy, the next comparison with
-    // it is one of pointers rather than of every pixel.
-    picture_ = picture;
-    if (!same)
+    if (!onScreen_ && !SamePicture(picture, picture_))
         update();
+    picture_ = picture;  // also when equal: the next comparison with the caller's copy is one of pointers
 }
 
-PictureLook PictureBox::look() const
+void PictureBox::holdUpdates()
+{
+    if (!onScreen_)
+        onScreen_ = picture_;
+}
+
+void PictureBox::releaseUpdates()
+{
+    if (onScreen_ && !SamePicture(picture_, *onScreen_))
+        update();
+    onScreen_.reset();
+}
+
+PaintSurface PictureBox::paintSurface() const
 {
     const qreal ratio = devicePixelRatioF();
     return {QSize(qRound(width() * ratio), qRound(height() * ratio)), ratio,

@@ -368,7 +368,7 @@ QByteArrayView ReadTileFile(const QString& path, std::span<char> small, QByteArr
 }
 #endif
 
-bool Holds(const TileMemo& memo, QByteArrayView bytes, const PictureLook& look)
+bool Holds(const TileMemo& memo, QByteArrayView bytes, const PaintSurface& look)
 {
     return !memo.picture.isNull() && memo.look == look && memo.bytes.size() == bytes.size()
         && std::memcmp(memo.bytes.constData(), bytes.data(), static_cast<std::size_t>(bytes.size())) == 0;
@@ -433,7 +433,7 @@ TileFolderReader::~TileFolderReader()
 #endif
 }
 
-QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
+QImage TileFolderReader::cellPicture(Tile tile, const PaintSurface& look)
 {
     std::array<char, kSmallTileFileBytes> small;
     QByteArray large;
@@ -463,7 +463,7 @@ QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
     QImage shown = ownFile ? TilePicture(tile) : DecodeOrProblem(bytes, problem);
     if (shown.isNull())
         throw TileError(TilePath(tile), problem);
-    shown = ShownPicture(shown, look);  // the full-size picture goes here
+    shown = PictureAsPainted(shown, look);  // the full-size picture goes here
     if (keptInMemo) {
         memo = {bytes.toByteArray(), look, shown};
     } else {

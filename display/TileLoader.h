@@ -46,7 +46,7 @@ QImage LoadTile(const QString& path);
 // picture as shown.
 struct TileMemo {
     QByteArray bytes;
-    PictureLook look;
+    PaintSurface look;
     QImage picture;
 };
 
@@ -60,12 +60,12 @@ public:
     TileFolderReader(const TileFolderReader&) = delete;
     TileFolderReader& operator=(const TileFolderReader&) = delete;
 
-    // The tile as a cell of this look shows it (ShownPicture), read from its file now; throws
+    // The tile as a cell of this look shows it (PictureAsPainted), read from its file now; throws
     // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
     // differ from those the tile's memo last decoded for this look and from the game's own file
     // for the tile (TileFile), which gives the drawing the program holds. A file too large for a memo
     // is decoded again, except straight after the same bytes in the same repaint (13 floor cells).
-    QImage cellPicture(Tile tile, const PictureLook& look);
+    QImage cellPicture(Tile tile, const PaintSurface& look);
 
 private:
     int folder_ = -1;

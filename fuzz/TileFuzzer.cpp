@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fromQt == picture);
 
     for (const Look& look : kLooks) {
-        const QImage shown = plimo::ShownPicture(picture, {look.deviceSize, look.ratio, kBackground});
+        const QImage shown = plimo::PictureAsPainted(picture, {look.deviceSize, look.ratio, kBackground});
         Check(shown.size() == look.deviceSize && !shown.hasAlphaChannel());
         Check(PaintedOver(shown, 0xFF000000) == PaintedOver(shown, 0xFFFFFFFF));
     }

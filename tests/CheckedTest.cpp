@@ -14,7 +14,7 @@ namespace {
 constexpr std::int16_t kMin = std::numeric_limits<std::int16_t>::min();
 constexpr std::int16_t kMax = std::numeric_limits<std::int16_t>::max();
 
-TEST(Checked, AddIsExactInsideTheLimitsAndThrowsBeyondThem)
+TEST(CheckedTest, AddIsExactInsideTheLimitsAndThrowsBeyondThem)
 {
     EXPECT_EQ(CheckedAdd(std::int16_t{kMax - 1}, 1), kMax);
     EXPECT_EQ(CheckedAdd(std::int16_t{kMin + 1}, -1), kMin);
@@ -25,7 +25,7 @@ TEST(Checked, AddIsExactInsideTheLimitsAndThrowsBeyondThem)
     EXPECT_THROW(CheckedAdd(kMax, kMax), RunTimeError);
 }
 
-TEST(Checked, SubIsExactInsideTheLimitsAndThrowsBeyondThem)
+TEST(CheckedTest, SubIsExactInsideTheLimitsAndThrowsBeyondThem)
 {
     EXPECT_EQ(CheckedSub(std::int16_t{kMin + 1}, 1), kMin);
     EXPECT_EQ(CheckedSub(std::int16_t{kMax - 1}, -1), kMax);

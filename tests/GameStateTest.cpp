@@ -27,7 +27,7 @@ std::vector<std::string_view> Names(const std::array<Cell, 5>& cells)
     return names;
 }
 
-TEST(GameState, ResetGivesTheStartPosition)
+TEST(GameStateTest, ResetGivesTheStartPosition)
 {
     GameState state;
     state.CharacterX = 5;
@@ -52,7 +52,7 @@ struct NamedCell {
     std::string_view name;
 };
 
-TEST(Board, CellsAtTheNamedCoordinates)
+TEST(GameStateTest, CellsAtTheNamedCoordinates)
 {
     const NamedCell expected[] = {
         {{1, 1}, "DDLL"}, {{5, 1}, "DDRR"}, {{1, 5}, "UULL"}, {{5, 5}, "UURR"},
@@ -66,7 +66,7 @@ TEST(Board, CellsAtTheNamedCoordinates)
 }
 
 // Every name is the row part of its offset from C followed by the column part.
-TEST(Board, EveryNameIsItsRowPartThenItsColumnPart)
+TEST(GameStateTest, EveryNameIsItsRowPartThenItsColumnPart)
 {
     constexpr std::array<std::string_view, 6> rowParts = {"", "DD", "D", "", "U", "UU"};      // by Y
     constexpr std::array<std::string_view, 6> columnParts = {"", "LL", "L", "", "R", "RR"};  // by X
@@ -82,7 +82,7 @@ TEST(Board, EveryNameIsItsRowPartThenItsColumnPart)
     EXPECT_EQ(seen.size(), kCellCount);
 }
 
-TEST(Board, GridIndexRunsInReadingOrderAndRoundTrips)
+TEST(GameStateTest, GridIndexRunsInReadingOrderAndRoundTrips)
 {
     EXPECT_EQ(GridIndex(CellNamed("UULL")), 0u);
     EXPECT_EQ(GridIndex(CellNamed("UURR")), 4u);
@@ -96,7 +96,7 @@ TEST(Board, GridIndexRunsInReadingOrderAndRoundTrips)
     }
 }
 
-TEST(Board, BlockNeverCoversACornerFromAnyCentre)
+TEST(GameStateTest, BlockNeverCoversACornerFromAnyCentre)
 {
     for (Cell centre : test::kBlockCentres) {
         SCOPED_TRACE("centre " + std::string(CellName(centre)));
@@ -123,7 +123,7 @@ TEST(Board, BlockNeverCoversACornerFromAnyCentre)
 }
 
 // In paint order: centre, down arm, right arm, left arm, up arm.
-TEST(Board, BlockCellsAroundThePlatePositions)
+TEST(GameStateTest, BlockCellsAroundThePlatePositions)
 {
     EXPECT_EQ(Names(BlockCells(CellNamed("UL"))), (std::vector<std::string_view>{"UL", "L", "U", "ULL", "UUL"}));
     EXPECT_EQ(Names(BlockCells(CellNamed("DR"))), (std::vector<std::string_view>{"DR", "DDR", "DRR", "D", "R"}));

@@ -11,7 +11,7 @@
 namespace plimo {
 namespace {
 
-TEST(LittleEndian, ReadsTheLowestByteFirst)
+TEST(LittleEndianTest, ReadsTheLowestByteFirst)
 {
     constexpr std::array<unsigned char, 4> bytes = {0x36, 0x0C, 0x00, 0x80};
     static_assert(LittleU16(bytes.data()) == 0x0C36);
@@ -20,7 +20,7 @@ TEST(LittleEndian, ReadsTheLowestByteFirst)
     EXPECT_EQ(LittleU16(bytes.data() + 2), 0x8000);
 }
 
-TEST(LittleEndian, AppendedValuesReadBack)
+TEST(LittleEndianTest, AppendedValuesReadBack)
 {
     for (const std::uint32_t value : {0u, 1u, 0x3126u, 0xFFFFu, 0x10000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
         std::string buffer = "x";

@@ -81,9 +81,9 @@ const MoveCase kMoveCases[] = {
     {"RightPastBlock", MoveRight, "DLL", "C", "", "DL"},              // (-2, -1)
 };
 
-class DirectionTableTest : public testing::TestWithParam<MoveCase> {};
+class MovesDirectionTableTest : public testing::TestWithParam<MoveCase> {};
 
-TEST_P(DirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
+TEST_P(MovesDirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
 {
     const MoveCase& move = GetParam();
     GameState state;
@@ -100,13 +100,13 @@ TEST_P(DirectionTableTest, ShowsTheMessageMovesTheCharacterAndCountsTheTurn)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"13"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, DirectionTableTest, testing::ValuesIn(kMoveCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Moves, MovesDirectionTableTest, testing::ValuesIn(kMoveCases), test::CaseName());
 
 // No legal position puts the character on an edge at a blocked offset for the arrow that points at
 // that edge (the block would have to stand off the board), so the order of the two refusals
 // cannot be seen from inside the game. What can be seen: from every legal position on an edge,
 // the arrow toward it shows the edge message alone and the character stays.
-TEST(EdgeRefusal, EveryLegalPositionOnTheEdgeShowsOnlyTheEdgeMessage)
+TEST(MovesTest, EveryLegalPositionOnTheEdgeShowsOnlyTheEdgeMessage)
 {
     for (const Arrow& arrow : kArrows) {
         SCOPED_TRACE(std::string(arrow.name));
@@ -143,9 +143,9 @@ const StartCase kStartCases[] = {
     {"Right", MoveRight, "", "UUR"},
 };
 
-class FromStartTest : public testing::TestWithParam<StartCase> {};
+class MovesFromStartTest : public testing::TestWithParam<StartCase> {};
 
-TEST_P(FromStartTest, FirstPress)
+TEST_P(MovesFromStartTest, FirstPress)
 {
     GameState state;
     ResetGameState(state);
@@ -162,9 +162,9 @@ TEST_P(FromStartTest, FirstPress)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{"1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, FromStartTest, testing::ValuesIn(kStartCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Moves, MovesFromStartTest, testing::ValuesIn(kStartCases), test::CaseName());
 
-TEST(TurnCounting, EveryRefusedPressCountsAsATurn)
+TEST(MovesTest, EveryRefusedPressCountsAsATurn)
 {
     GameState state;
     ResetGameState(state);

@@ -1,6 +1,6 @@
 // A picture control paints its picture stretched over its box exactly as one nearest-neighbour
 // drawing of it would, at any display scale, tall pictures too, and paints on its own thread; a
-// picture equal to the one it shows paints nothing.
+// picture equal to the one it shows paints nothing, nor does one given while its updates are held.
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
@@ -92,14 +92,14 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
     }
     EXPECT_EQ(painted, expected);
     // And a cell's ready-made picture of this look is painted pixel for pixel.
-    EXPECT_EQ(ShownPicture(picture, {painted.size(), shown.ratio, background}), expected);
+    EXPECT_EQ(PictureAsPainted(picture, {painted.size(), shown.ratio, background}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());
 
 // The window's frame pieces and start tiles are its drawings in 32-bit form: painted stretched at
 // any display scale they give the very pixels their 24-bit drawings give.
-struct ShownFormCase {
+struct OpaqueFormCase {
     const char* name;
     QImage (*shown)();
     QImage (*drawing)();
@@ -109,7 +109,7 @@ struct ShownFormCase {
 
 QImage CharacterPicture() { return TilePicture(Tile::Character); }
 
-const ShownFormCase kShownFormCases[] = {
+const OpaqueFormCase kOpaqueFormCases[] = {
     {"CornerAtScale1", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.0},
     {"CornerAtScale1_25", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.25},
     {"CornerAtScale1_5", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.5},
@@ -123,11 +123,11 @@ const ShownFormCase kShownFormCases[] = {
     {"TileAtScale1_5", CharacterPicture, StartCharacter, {32, 32}, 1.5},
 };
 
-class ShownFormTest : public testing::TestWithParam<ShownFormCase> {};
+class PictureBoxOpaqueFormTest : public testing::TestWithParam<OpaqueFormCase> {};
 
-TEST_P(ShownFormTest, PaintsWhatTheDrawingPaints)
+TEST_P(PictureBoxOpaqueFormTest, PaintsWhatTheDrawingPaints)
 {
-    const ShownFormCase& shown = GetParam();
+    const OpaqueFormCase& shown = GetParam();
     PictureBox box;
     box.resize(shown.box);
     box.setPicture(shown.shown());
@@ -143,12 +143,21 @@ TEST_P(ShownFormTest, PaintsWhatTheDrawingPaints)
     EXPECT_EQ(painted, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, ShownFormTest, testing::ValuesIn(kShownFormCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxOpaqueFormTest, testing::ValuesIn(kOpaqueFormCases), test::CaseName());
 
-// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
-// that a repaint handing it the same tile again compares one pointer, not every pixel.
-TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
-{
+// A shown 32 by 32 picture control, its paints counted from the start of the test on.
+class PictureBoxTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        box.resize(32, 32);
+        box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        box.installEventFilter(&counter);
+    }
+
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -158,12 +167,12 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
         }
     } counter;
     PictureBox box;
-    box.resize(32, 32);
-    box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QCoreApplication::processEvents();
-    box.installEventFilter(&counter);
+};
+
+// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
+// that a repaint handing it the same tile again compares one pointer, not every pixel.
+TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
+{
 
     const QImage equal = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
     ASSERT_NE(equal.cacheKey(), box.picture().cacheKey());
@@ -191,6 +200,39 @@ TEST(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
     QImage onePixelOff = box.picture().copy();
     onePixelOff.setPixel(31, 31, qRgb(1, 2, 3));
     box.setPicture(onePixelOff);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+}
+
+// Pictures given while updates are held are not painted; releasing them paints the control once,
+// and only if its picture then differs from the one on screen.
+TEST_F(PictureBoxTest, HeldUpdatesPaintOnlyTheChangeTheyEndWith)
+{
+    const QImage character = box.picture();
+    const QImage floor = DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32);
+
+    // Away and back again: nothing to paint.
+    box.holdUpdates();
+    box.setPicture(floor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    box.setPicture(character.copy());
+    box.releaseUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    // Away for good: one paint, once released, of the picture it ends with.
+    box.holdUpdates();
+    box.setPicture(floor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    box.releaseUpdates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(box.picture().cacheKey(), floor.cacheKey());
+
+    // And updates run as before once released.
+    box.setPicture(character);
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 2);
 }

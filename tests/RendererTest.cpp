@@ -90,7 +90,7 @@ std::array<std::string, 25> Names(const std::array<Tile, kCellCount>& tiles)
     return names;
 }
 
-TEST(RepaintPlan, FromTheStartPaintsTheBaseTilesThenTheCharacterThenTheBlock)
+TEST(RendererRepaintPlanTest, FromTheStartPaintsTheBaseTilesThenTheCharacterThenTheBlock)
 {
     GameState state;
     ResetGameState(state);
@@ -108,7 +108,7 @@ TEST(RepaintPlan, FromTheStartPaintsTheBaseTilesThenTheCharacterThenTheBlock)
 
 // Every legal position with every set of latches: the plan's last paint of each cell is what the
 // cell must show, and the base tiles come first, one for every cell.
-TEST(RepaintPlan, LeavesTheBoardOfTheStateInEveryPosition)
+TEST(RendererRepaintPlanTest, LeavesTheBoardOfTheStateInEveryPosition)
 {
     int positions = 0;
     test::ForEachLegalPosition([&positions](Cell character, Cell centre) {
@@ -125,7 +125,7 @@ TEST(RepaintPlan, LeavesTheBoardOfTheStateInEveryPosition)
             std::array<int, kCellCount> once{};
             once.fill(1);
             EXPECT_EQ(basePaints, once);
-            ASSERT_EQ(Names(ShownTiles(plan)), ExpectedBoard(state))
+            ASSERT_EQ(Names(FinalTiles(plan)), ExpectedBoard(state))
                 << "character on " << test::NameOf(character) << ", block on " << test::NameOf(centre) << ", latches " << latches;
             ++positions;
         }
@@ -134,7 +134,7 @@ TEST(RepaintPlan, LeavesTheBoardOfTheStateInEveryPosition)
 }
 
 // Outside the rules' bounds the plan paints what is on the board and nothing else.
-TEST(RepaintPlan, LeavesOutTheCharacterOffTheBoardAndTheBlockOutsideItsBounds)
+TEST(RendererRepaintPlanTest, LeavesOutTheCharacterOffTheBoardAndTheBlockOutsideItsBounds)
 {
     GameState state;
     ResetGameState(state);
@@ -189,7 +189,7 @@ protected:
     std::vector<QString> press(MoveCommand command)
     {
         std::vector<QString> texts;
-        for (const test::ShownBox& box : test::AnswerBoxes([&] { command(game, window); }))
+        for (const test::AnsweredBox& box : test::AnswerBoxes([&] { command(game, window); }))
             texts.push_back(box.text);
         return texts;
     }
@@ -216,7 +216,7 @@ TEST_F(RendererTest, FirstPressLeftShowsTheCharacterOneCellLeft)
 }
 
 // The window shown, with the cells that paint themselves at a press counted.
-class CellPaintsTest : public RendererTest {
+class RendererCellPaintsTest : public RendererTest {
 protected:
     void SetUp() override
     {
@@ -250,7 +250,7 @@ private:
 
 // The first press paints no cell that the same press paints not later: the cells start out
 // showing their pictures in the form a repaint gives them.
-TEST_F(CellPaintsTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
+TEST_F(RendererCellPaintsTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
 {
     const std::set<std::string> first = paintedBy(MoveLeft);
     paintedBy(MoveRight);  // back to the start position
@@ -261,7 +261,7 @@ TEST_F(CellPaintsTest, TheFirstPressPaintsTheCellsTheSamePressPaintsLater)
 
 // A repaint gives the block's cells the floor before their pieces; only what a cell shows at
 // the end counts, so a press that moves the character alone paints its two cells alone.
-TEST_F(CellPaintsTest, APressPaintsOnlyTheCellsItChanged)
+TEST_F(RendererCellPaintsTest, APressPaintsOnlyTheCellsItChanged)
 {
     EXPECT_EQ(paintedBy(MoveLeft), (std::set<std::string>{"UU", "UUL"}));
 }
@@ -397,7 +397,7 @@ TEST_F(RendererTest, AFailedRepaintSkipsTheWinCheck)
 {
     playAllButTheLastPressOfTheQuickRoute();
     tiles.remove(Tile::Blank);
-    std::vector<test::ShownBox> shown;
+    std::vector<test::AnsweredBox> shown;
     EXPECT_THROW(shown = test::AnswerBoxes([this] { MoveRight(game, window); }), TileError);
     // Had the win check run, it would have shown a box and ended this process.
     EXPECT_TRUE(shown.empty());

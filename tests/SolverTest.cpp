@@ -143,7 +143,7 @@ int Fewest(const Search& search)
     return -1;
 }
 
-TEST(Solver, FewestPressesThatSolveIs29)
+TEST(SolverTest, FewestPressesThatSolveIs29)
 {
     EXPECT_EQ(Fewest(TheSearch()), 29);
 }
@@ -158,7 +158,7 @@ TEST(Solver, FewestPressesThatSolveIs29)
 // corners. Both walls of a corner leave the same position, so each wall press is a free choice
 // of two: 2^3 = 8 sequences per route, and the routes differ from the first press, so 16 in all.
 // The search counts them without knowing the routes; the next test names them one by one.
-TEST(Solver, SixteenSequencesOf29PressesSolve)
+TEST(SolverTest, SixteenSequencesOf29PressesSolve)
 {
     const Search& search = TheSearch();
     ASSERT_EQ(Fewest(search), 29);
@@ -219,7 +219,7 @@ void Collect(const Search& search, const std::vector<bool>& onQuickestWay, int f
     }
 }
 
-TEST(Solver, QuickestSequencesAreTheTwoRoutesWithEitherWallAtEachCornerPress)
+TEST(SolverTest, QuickestSequencesAreTheTwoRoutesWithEitherWallAtEachCornerPress)
 {
     const Search& search = TheSearch();
     ASSERT_EQ(Fewest(search), 29);
@@ -249,7 +249,7 @@ TEST(Solver, QuickestSequencesAreTheTwoRoutesWithEitherWallAtEachCornerPress)
 // The last shift of a solution brings the centre back to C, and a further press at the same
 // corner would only push it toward the bound, away from C; so the solving press is always a step
 // onto a corner, never a refused press.
-TEST(Solver, EverySolvingPressStepsOntoACorner)
+TEST(SolverTest, EverySolvingPressStepsOntoACorner)
 {
     const Search& search = TheSearch();
     int solvingPresses = 0;

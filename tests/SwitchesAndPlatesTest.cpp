@@ -51,9 +51,9 @@ const CornerCase kCornerCases[] = {
     {"DDRR", {0, -1}, "DRR", MoveDown, MoveUp, {MoveDown, MoveRight}, "UL"},
 };
 
-class CornerSwitchTest : public testing::TestWithParam<CornerCase> {};
+class SwitchesAndPlatesCornerTest : public testing::TestWithParam<CornerCase> {};
 
-TEST_P(CornerSwitchTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
+TEST_P(SwitchesAndPlatesCornerTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
 {
     const CornerCase& corner = GetParam();
     const Cell far = At(corner.farCentre);
@@ -80,7 +80,7 @@ TEST_P(CornerSwitchTest, ShiftsOnArrivalAndOnEachWallPressUntilTheBound)
     }
 }
 
-TEST_P(CornerSwitchTest, MovingOffDoesNotShift)
+TEST_P(SwitchesAndPlatesCornerTest, MovingOffDoesNotShift)
 {
     const CornerCase& corner = GetParam();
     GameState state;
@@ -94,7 +94,7 @@ TEST_P(CornerSwitchTest, MovingOffDoesNotShift)
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST_P(CornerSwitchTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
+TEST_P(SwitchesAndPlatesCornerTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
 {
     const CornerCase& corner = GetParam();
     const Cell bound = ShiftedTimes(At(corner.farCentre), corner.shift, 2);
@@ -109,11 +109,11 @@ TEST_P(CornerSwitchTest, ArrivalWithTheBlockAtTheBoundMovesOnlyTheCharacter)
     EXPECT_TRUE(window.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, CornerSwitchTest, testing::ValuesIn(kCornerCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Switches, SwitchesAndPlatesCornerTest, testing::ValuesIn(kCornerCases), test::CaseName());
 
 // Next to a corner a cell is a block cell only while the block stands at that corner's bound, so
 // a press the block refuses never shifts it, wherever the character stands.
-TEST(Switches, BlockRefusedPressNeverShiftsTheBlock)
+TEST(SwitchesAndPlatesTest, BlockRefusedPressNeverShiftsTheBlock)
 {
     int refusedOnCorner = 0;
     test::ForEachLegalPosition([&refusedOnCorner](Cell character, Cell centre) {
@@ -151,9 +151,9 @@ const PlateCase kPlateCases[] = {
     {"DR", "URR", "D", MoveUp, &GameState::PlateDR},       // arrives on UURR
 };
 
-class PlateTest : public testing::TestWithParam<PlateCase> {};
+class SwitchesAndPlatesPlateTest : public testing::TestWithParam<PlateCase> {};
 
-TEST_P(PlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
+TEST_P(SwitchesAndPlatesPlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
 {
     const PlateCase& plate = GetParam();
     GameState state;
@@ -167,7 +167,7 @@ TEST_P(PlateTest, LatchesOnThePressWhoseShiftBringsTheCentreThere)
         EXPECT_EQ(state.*each.latch, each.latch == plate.latch ? kTrue : kFalse) << NameOf(each.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plates, PlateTest, testing::ValuesIn(kPlateCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Plates, SwitchesAndPlatesPlateTest, testing::ValuesIn(kPlateCases), test::CaseName());
 
 // A position together with the plates latched so far, in the order they latched (indices into
 // kPlates).
@@ -183,7 +183,7 @@ struct Visit {
 // position the centre has stood on after some press, so a plate latches on the press that brings
 // the centre there and stays latched when the centre moves on; and play can latch the four plates
 // in each of the 24 orders.
-TEST(Plates, LatchOnThePressStayLatchedAndCanBeLatchedInAnyOrder)
+TEST(SwitchesAndPlatesTest, LatchOnThePressStayLatchedAndCanBeLatchedInAnyOrder)
 {
     std::set<decltype(Visit{}.Key())> seen;
     std::deque<Visit> queue{{kCharacterStart, kBlockStart, ""}};

@@ -38,10 +38,10 @@ void TileFolderFixture::remove(Tile tile) const
     EXPECT_TRUE(QFile::remove(path(tile))) << path(tile).toStdString();
 }
 
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer answer,
-                                  const std::function<void(const ShownBox&)>& onShown)
+std::vector<AnsweredBox> AnswerBoxes(const std::function<void()>& action, Answer answer,
+                                  const std::function<void(const AnsweredBox&)>& onShown)
 {
-    std::vector<ShownBox> shown;
+    std::vector<AnsweredBox> shown;
     QTimer answerer;
     answerer.setInterval(0);
     QObject::connect(&answerer, &QTimer::timeout, [&shown, answer, &onShown] {

@@ -38,7 +38,7 @@ private:
 };
 
 // What a modal box showed when it was answered.
-struct ShownBox {
+struct AnsweredBox {
     QString title;
     QString text;
     int buttonCount = 0;
@@ -51,8 +51,8 @@ enum class Answer { Ok, Escape, Close };
 // Runs the action, dismissing every modal box it opens in the given way, and returns what the
 // boxes showed. Each box is also handed to onShown as it is answered, which is the only way to
 // see a box after which the program ends.
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer answer = Answer::Ok,
-                                  const std::function<void(const ShownBox&)>& onShown = {});
+std::vector<AnsweredBox> AnswerBoxes(const std::function<void()>& action, Answer answer = Answer::Ok,
+                                  const std::function<void(const AnsweredBox&)>& onShown = {});
 
 // Pictures a cell may show, each with the label that names it.
 using KnownPictures = std::vector<std::pair<QImage, std::string>>;

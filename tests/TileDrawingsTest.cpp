@@ -92,9 +92,9 @@ char BlackOrWhite(QRgb colour) { return colour == kBlack ? 'K' : colour == kWhit
 
 // ---- Every tile ----
 
-class EveryTile : public testing::TestWithParam<Tile> {};
+class TileDrawingsEveryTileTest : public testing::TestWithParam<Tile> {};
 
-TEST_P(EveryTile, IsThirtyTwoSquareAt24BitsAnd3780PixelsPerMetre)
+TEST_P(TileDrawingsEveryTileTest, IsThirtyTwoSquareAt24BitsAnd3780PixelsPerMetre)
 {
     const QImage image = DrawTile(GetParam());
     EXPECT_EQ(image.size(), QSize(32, 32));
@@ -103,7 +103,7 @@ TEST_P(EveryTile, IsThirtyTwoSquareAt24BitsAnd3780PixelsPerMetre)
     EXPECT_EQ(image.dotsPerMeterY(), 3780);
 }
 
-TEST_P(EveryTile, SavesAsThe3126ByteBmpForm)
+TEST_P(TileDrawingsEveryTileTest, SavesAsThe3126ByteBmpForm)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -119,7 +119,7 @@ TEST_P(EveryTile, SavesAsThe3126ByteBmpForm)
 
 // The game writes a tile's file from a table of its own: it is the file Qt writes for the drawing,
 // and reading it, by Qt or by the game, gives the picture the window shows.
-TEST_P(EveryTile, FileIsWhatQtWritesAndReadsAsTheWindowsPicture)
+TEST_P(TileDrawingsEveryTileTest, FileIsWhatQtWritesAndReadsAsTheWindowsPicture)
 {
     QByteArray viaQt;
     QBuffer buffer(&viaQt);
@@ -139,7 +139,7 @@ TEST_P(EveryTile, FileIsWhatQtWritesAndReadsAsTheWindowsPicture)
 }
 
 // The window shows the drawing itself, in the 32-bit form of a decoded tile file.
-TEST_P(EveryTile, ShowsInTheWindowWithTheDrawingsPixelsAt32Bits)
+TEST_P(TileDrawingsEveryTileTest, ShowsInTheWindowWithTheDrawingsPixelsAt32Bits)
 {
     const QImage picture = TilePicture(GetParam());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
@@ -148,12 +148,12 @@ TEST_P(EveryTile, ShowsInTheWindowWithTheDrawingsPixelsAt32Bits)
     EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), DrawTile(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, EveryTile, testing::ValuesIn(kAllTiles), CaseNameOf);
+INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsEveryTileTest, testing::ValuesIn(kAllTiles), CaseNameOf);
 
 // The latched plate is ours to draw and may use a colour of its own.
-class DescribedTile : public testing::TestWithParam<Tile> {};
+class TileDrawingsDescribedTileTest : public testing::TestWithParam<Tile> {};
 
-TEST_P(DescribedTile, UsesOnlyTheSevenColours)
+TEST_P(TileDrawingsDescribedTileTest, UsesOnlyTheSevenColours)
 {
     const std::set<QRgb> seven = {kWhite, kBlack, kRed, kYellow, kBlue, kOrange, kBrown};
     const QImage image = DrawTile(GetParam());
@@ -163,14 +163,14 @@ TEST_P(DescribedTile, UsesOnlyTheSevenColours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, DescribedTile,
+INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsDescribedTileTest,
                          testing::Values(Tile::Blank, Tile::ButtonU, Tile::ButtonR, Tile::ButtonD, Tile::ButtonL,
                                          Tile::BButtonRed, Tile::Character, Tile::ShiftingBlockA,
                                          Tile::ShiftingBlockU, Tile::ShiftingBlockD, Tile::ShiftingBlockL,
                                          Tile::ShiftingBlockR),
                          CaseNameOf);
 
-TEST(Blank, IsAllWhite)
+TEST(TileDrawingsTest, BlankIsAllWhite)
 {
     EXPECT_EQ(Count(DrawTile(Tile::Blank), kWhite), 1024);
 }
@@ -183,14 +183,14 @@ struct TurnCase {
     int quarterTurns;
 };
 
-class TurnedTile : public testing::TestWithParam<TurnCase> {};
+class TileDrawingsTurnedTileTest : public testing::TestWithParam<TurnCase> {};
 
-TEST_P(TurnedTile, IsTheUprightDrawingTurnedClockwise)
+TEST_P(TileDrawingsTurnedTileTest, IsTheUprightDrawingTurnedClockwise)
 {
     EXPECT_TRUE(SamePixels(DrawTile(GetParam().turned), TurnedClockwise(DrawTile(GetParam().upright), GetParam().quarterTurns)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiles, TurnedTile,
+INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsTurnedTileTest,
                          testing::Values(TurnCase{Tile::ButtonR, Tile::ButtonU, 1}, TurnCase{Tile::ButtonD, Tile::ButtonU, 2},
                                          TurnCase{Tile::ButtonL, Tile::ButtonU, 3},
                                          TurnCase{Tile::ShiftingBlockR, Tile::ShiftingBlockU, 1},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TurnedTile,
 
 // ---- Corner switches ----
 
-TEST(Switch, PointersRunToTheEdgeTheSwitchShiftsTowards)
+TEST(TileDrawingsTest, SwitchPointersRunToTheEdgeTheSwitchShiftsTowards)
 {
     for (int along = 0; along <= 7; ++along) {
         for (int across = 15; across <= 16; ++across) {
@@ -217,7 +217,7 @@ TEST(Switch, PointersRunToTheEdgeTheSwitchShiftsTowards)
     EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(17, 6), kYellow);
 }
 
-TEST(Switch, YellowSquareHasAOnePixelBlackOutline)
+TEST(TileDrawingsTest, SwitchYellowSquareHasAOnePixelBlackOutline)
 {
     const QImage image = DrawTile(Tile::ButtonU);
     for (int i = 4; i <= 27; ++i) {
@@ -240,7 +240,7 @@ TEST(Switch, YellowSquareHasAOnePixelBlackOutline)
     }
 }
 
-TEST(Switch, DiscOutlineIsBlackAsTabulated)
+TEST(TileDrawingsTest, SwitchDiscOutlineIsBlackAsTabulated)
 {
     const QImage image = DrawTile(Tile::ButtonU);
     for (int i = 13; i <= 18; ++i) {
@@ -255,7 +255,7 @@ TEST(Switch, DiscOutlineIsBlackAsTabulated)
 }
 
 // Red lies strictly between a row's outermost black disc pixels, and only there within the disc.
-TEST(Switch, RedFillsTheDiscBetweenItsOutline)
+TEST(TileDrawingsTest, SwitchRedFillsTheDiscBetweenItsOutline)
 {
     const QImage image = DrawTile(Tile::ButtonU);
     EXPECT_EQ(Count(image.copy(0, 8, 32, 1), kRed), 0) << "row 8";
@@ -288,14 +288,14 @@ TEST(Switch, RedFillsTheDiscBetweenItsOutline)
 
 // ---- Plate indicators ----
 
-TEST(OpenPlate, IsA640PixelRedOctagonOnWhite)
+TEST(TileDrawingsTest, OpenPlateIsA640PixelRedOctagonOnWhite)
 {
     const QImage image = DrawTile(Tile::BButtonRed);
     EXPECT_EQ(Count(image, kRed), 640);
     EXPECT_EQ(Count(image, kWhite), 1024 - 640);
 }
 
-TEST(OpenPlate, RowsSpanAsDescribed)
+TEST(TileDrawingsTest, OpenPlateRowsSpanAsDescribed)
 {
     struct Span {
         int row;
@@ -313,7 +313,7 @@ TEST(OpenPlate, RowsSpanAsDescribed)
         EXPECT_EQ(Count(image.copy(0, row, 32, 1), kWhite), 32) << "row " << row;
 }
 
-TEST(OpenPlate, IsUnchangedByAQuarterTurn)
+TEST(TileDrawingsTest, OpenPlateIsUnchangedByAQuarterTurn)
 {
     const QImage image = DrawTile(Tile::BButtonRed);
     EXPECT_TRUE(SamePixels(TurnedClockwise(image, 1), image));
@@ -321,7 +321,7 @@ TEST(OpenPlate, IsUnchangedByAQuarterTurn)
 
 bool Greenish(QRgb colour) { return qGreen(colour) >= 128 && qRed(colour) < 64 && qBlue(colour) < 64; }
 
-TEST(LatchedPlate, IsMostlyGreenWhereTheOpenPlateIsRedAndNowhereRed)
+TEST(TileDrawingsTest, LatchedPlateIsMostlyGreenWhereTheOpenPlateIsRedAndNowhereRed)
 {
     const QImage open = DrawTile(Tile::BButtonRed);
     const QImage latched = DrawTile(Tile::BButtonGreen);
@@ -338,7 +338,7 @@ TEST(LatchedPlate, IsMostlyGreenWhereTheOpenPlateIsRedAndNowhereRed)
 
 // ---- The character ----
 
-TEST(Character, IsItsOwnMirrorImage)
+TEST(TileDrawingsTest, CharacterIsItsOwnMirrorImage)
 {
     const QImage image = DrawTile(Tile::Character);
     for (int y = 0; y < 32; ++y) {
@@ -347,7 +347,7 @@ TEST(Character, IsItsOwnMirrorImage)
     }
 }
 
-TEST(Character, FillsColumns9To22AndRows4To27AndNothingOutside)
+TEST(TileDrawingsTest, CharacterFillsColumns9To22AndRows4To27AndNothingOutside)
 {
     const QImage image = DrawTile(Tile::Character);
     int left = 32, right = -1, top = 32, bottom = -1;
@@ -375,16 +375,16 @@ struct CharacterSpot {
     QRgb colour;
 };
 
-class CharacterPart : public testing::TestWithParam<CharacterSpot> {};
+class TileDrawingsCharacterPartTest : public testing::TestWithParam<CharacterSpot> {};
 
-TEST_P(CharacterPart, HasItsColour)
+TEST_P(TileDrawingsCharacterPartTest, HasItsColour)
 {
     const QImage image = DrawTile(Tile::Character);
     for (int x = GetParam().from; x <= GetParam().to; ++x)
         EXPECT_EQ(image.pixel(x, GetParam().row), GetParam().colour) << "column " << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Character, CharacterPart,
+INSTANTIATE_TEST_SUITE_P(Character, TileDrawingsCharacterPartTest,
                          testing::Values(CharacterSpot{"Hair", 4, 12, 19, kBrown}, CharacterSpot{"LeftEye", 5, 14, 14, kBlue},
                                          CharacterSpot{"RightEye", 5, 17, 17, kBlue},
                                          CharacterSpot{"Mouth", 8, 14, 17, kRed},
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Character, CharacterPart,
 
 // ---- The shifting block ----
 
-TEST(BlockCentre, IsOrangeWithBrownCornerPixels)
+TEST(TileDrawingsTest, BlockCentreIsOrangeWithBrownCornerPixels)
 {
     const QImage image = DrawTile(Tile::ShiftingBlockA);
     EXPECT_EQ(Count(image, kOrange), 1020);
@@ -404,7 +404,7 @@ TEST(BlockCentre, IsOrangeWithBrownCornerPixels)
         EXPECT_EQ(image.pixel(corner), kBrown);
 }
 
-TEST(BlockArm, ArrowPointsUpAwayFromTheCentre)
+TEST(TileDrawingsTest, BlockArmArrowPointsUpAwayFromTheCentre)
 {
     // Columns 9..22 of rows 9..22; everything else on the arm is not black.
     const std::vector<std::string> arrow = {
@@ -449,7 +449,7 @@ QImage BlockPlus()
     return plus;
 }
 
-TEST(BlockPlus, IsOneShape)
+TEST(TileDrawingsTest, BlockPlusIsOneShape)
 {
     const QImage plus = BlockPlus();
     std::vector<bool> seen(96 * 96, false);
@@ -472,7 +472,7 @@ TEST(BlockPlus, IsOneShape)
     EXPECT_EQ(reached, 96 * 96 - Count(plus, kWhite)) << "every coloured pixel joins the centre";
 }
 
-TEST(BlockPlus, HasNoWhiteWhereTheArmsMeetTheCentre)
+TEST(TileDrawingsTest, BlockPlusHasNoWhiteWhereTheArmsMeetTheCentre)
 {
     const QImage plus = BlockPlus();
     // Below the arms' rounded caps, which start 12 pixels in from each end.
@@ -480,7 +480,7 @@ TEST(BlockPlus, HasNoWhiteWhereTheArmsMeetTheCentre)
     EXPECT_EQ(Count(plus.copy(12, 32, 72, 32), kWhite), 0);
 }
 
-TEST(BlockPlus, IsOutlinedInBrown)
+TEST(TileDrawingsTest, BlockPlusIsOutlinedInBrown)
 {
     const QImage plus = BlockPlus();
     for (int y = 0; y < 96; ++y) {
@@ -512,9 +512,9 @@ struct Seam {
     QPoint step;
 };
 
-class BlockSeam : public testing::TestWithParam<Seam> {};
+class TileDrawingsBlockSeamTest : public testing::TestWithParam<Seam> {};
 
-TEST_P(BlockSeam, IsOpenButForItsEnds)
+TEST_P(TileDrawingsBlockSeamTest, IsOpenButForItsEnds)
 {
     const QImage plus = BlockPlus();
     for (const QPoint start : {GetParam().armStart, GetParam().centreStart}) {
@@ -525,7 +525,7 @@ TEST_P(BlockSeam, IsOpenButForItsEnds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockPlus, BlockSeam,
+INSTANTIATE_TEST_SUITE_P(BlockPlus, TileDrawingsBlockSeamTest,
                          testing::Values(Seam{"Up", QPoint(32, 31), QPoint(32, 32), QPoint(1, 0)},
                                          Seam{"Down", QPoint(32, 64), QPoint(32, 63), QPoint(1, 0)},
                                          Seam{"Left", QPoint(31, 32), QPoint(32, 32), QPoint(0, 1)},
@@ -541,16 +541,16 @@ struct FrameCase {
     QImage (*shown)();  // the piece as the window shows it
 };
 
-class FramePiece : public testing::TestWithParam<FrameCase> {};
+class TileDrawingsFramePieceTest : public testing::TestWithParam<FrameCase> {};
 
-TEST_P(FramePiece, IsExactlyAsDrawnAt24Bits)
+TEST_P(TileDrawingsFramePieceTest, IsExactlyAsDrawnAt24Bits)
 {
     const QImage image = GetParam().draw();
     EXPECT_EQ(image.format(), QImage::Format_RGB888);
     EXPECT_EQ(Spelled(image, BlackOrWhite), GetParam().rows);
 }
 
-TEST_P(FramePiece, ShowsInTheWindowWithTheSamePixelsAt32Bits)
+TEST_P(TileDrawingsFramePieceTest, ShowsInTheWindowWithTheSamePixelsAt32Bits)
 {
     const QImage shown = GetParam().shown();
     EXPECT_EQ(shown.format(), QImage::Format_RGB32);
@@ -558,7 +558,7 @@ TEST_P(FramePiece, ShowsInTheWindowWithTheSamePixelsAt32Bits)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Frame, FramePiece,
+    Frame, TileDrawingsFramePieceTest,
     testing::Values(FrameCase{"Corner", DrawFrameCorner, {"WKKKW", "KKKKK", "KKKKK", "KKKKK", "WKKKW"}, FrameCornerPicture},
                     FrameCase{"VerticalEdge", DrawFrameVerticalEdge, std::vector<std::string>(32, "WKKKW"),
                               FrameVerticalEdgePicture},
@@ -576,7 +576,7 @@ const QList<QRgb> kStandardPalette = {
     Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
 };
 
-TEST(Icon, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
+TEST(TileDrawingsTest, IconHasA32PixelTwoColourImageAndTwoSixteenColourImages)
 {
     const std::vector<QImage> images = ProgramIconImages();
     ASSERT_EQ(images.size(), 3u);
@@ -591,7 +591,7 @@ TEST(Icon, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
     EXPECT_EQ(images[2].colorTable(), kStandardPalette);
 }
 
-TEST(Icon, TwoColourImageIsBlackAndWhite)
+TEST(TileDrawingsTest, IconTwoColourImageIsBlackAndWhite)
 {
     const QImage image = ProgramIconImages()[0];
     const QList<QRgb> table = image.colorTable();
@@ -620,9 +620,9 @@ Centre CentreOf(const QImage& image, QRgb colour)
     return centre;
 }
 
-class SixteenColourIcon : public testing::TestWithParam<int> {};
+class TileDrawingsSixteenColourIconTest : public testing::TestWithParam<int> {};
 
-TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
+TEST_P(TileDrawingsSixteenColourIconTest, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
 {
     const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
     const QRgb cyan = Rgb(0x00FFFF);
@@ -648,12 +648,12 @@ TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
     EXPECT_GT(leftEnds.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon, SixteenColourIcon, testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Icon, TileDrawingsSixteenColourIconTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
 
 // The window's icon is made of the same images, already in the form a pixmap takes: at every size
 // a window system asks for, it gives the pixels an icon of the images themselves gives.
-TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
+TEST(TileDrawingsTest, IconGivesThePixelsOfItsImagesAtEverySize)
 {
     QIcon ofTheImages;
     for (const QImage& image : ProgramIconImages())
@@ -667,7 +667,7 @@ TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
     }
 }
 
-TEST(Icon, OffersBothSizes)
+TEST(TileDrawingsTest, IconOffersBothSizes)
 {
     const QIcon icon = ProgramIcon();
     ASSERT_FALSE(icon.isNull());

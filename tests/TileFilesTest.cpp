@@ -52,7 +52,7 @@ QByteArray Encode(const QImage& image, const char* format = "BMP")
     return bytes;
 }
 
-TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
+TEST(TileFilesTest, WritesEveryTileIn24BitBottomUpBmpForm)
 {
     const QTemporaryDir scratch;
     const QString folder = scratch.filePath("new/My Documents/ruviroded");
@@ -89,7 +89,7 @@ TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
     EXPECT_EQ(pixelAt(31, 15), QByteArray(3, '\0'));
 }
 
-TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
+TEST(TileFilesTest, KeepsEveryFileThatIsAlreadyThere)
 {
     const QTemporaryDir folder;
     {
@@ -118,7 +118,7 @@ TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
     EXPECT_EQ(again.str().find("wrote"), std::string::npos) << again.str();
 }
 
-TEST(TileWriterTest, ProgramWritesIntoTheGamesTileFolderAndFailsClearly)
+TEST(TileFilesTest, ProgramWritesIntoTheGamesTileFolderAndFailsClearly)
 {
     const test::TileFolderFixture tiles;  // a home folder of its own, already holding the tiles
     QFile::remove(tiles.path(Tile::Blank));
@@ -199,9 +199,9 @@ const TileBytesCase kTileBytesCases[] = {
     {"PngNamedBmp", [] { return Encode(Checkerboard(32, QImage::Format_RGB888), "PNG"); }, false},
 };
 
-class TileBytesTest : public ::testing::TestWithParam<TileBytesCase> {};
+class TileFilesBytesTest : public ::testing::TestWithParam<TileBytesCase> {};
 
-TEST_P(TileBytesTest, LoaderAcceptsWholePicturesOnly)
+TEST_P(TileFilesBytesTest, LoaderAcceptsWholePicturesOnly)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("Tile.bmp");
@@ -223,9 +223,9 @@ TEST_P(TileBytesTest, LoaderAcceptsWholePicturesOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TileBytesTest, ::testing::ValuesIn(kTileBytesCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesBytesTest, ::testing::ValuesIn(kTileBytesCases), test::CaseName());
 
-TEST(TileLoaderTest, RefusesWhatIsNoRegularFileAtOnce)
+TEST(TileFilesTest, RefusesWhatIsNoRegularFileAtOnce)
 {
     const QTemporaryDir folder;
     const auto expectRefused = [](const QString& path, const char* reason) {
@@ -251,9 +251,9 @@ TEST(TileLoaderTest, RefusesWhatIsNoRegularFileAtOnce)
 
 // Every damage of the shared table, done to a tile as the game writes it, is refused with its
 // reason and the file's path.
-class TileDamageTest : public ::testing::TestWithParam<test::TileDamage> {};
+class TileFilesDamageTest : public ::testing::TestWithParam<test::TileDamage> {};
 
-TEST_P(TileDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
+TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
 {
     const test::TileFolderFixture tiles;
     const QString path = tiles.path(Tile::Character);
@@ -272,7 +272,7 @@ TEST_P(TileDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, TileDamageTest, ::testing::ValuesIn(test::TileDamages()),
+INSTANTIATE_TEST_SUITE_P(Damages, TileFilesDamageTest, ::testing::ValuesIn(test::TileDamages()),
                          test::CaseName());
 
 // A BMP file's two headers: 14 bytes, then an information header of `infoBytes` whose fields
@@ -321,7 +321,7 @@ std::string RefusalOf(const QByteArray& bytes)
     return "accepted";
 }
 
-TEST(TileLoaderTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
+TEST(TileFilesTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
 {
     constexpr int kSide = kLargestTileSide;
     const QImage largest = LoadBytes(Bmp(InfoHeader(kSide, kSide, 24), {}, QByteArray(kSide * kSide * 3, '\x40')));
@@ -338,7 +338,7 @@ TEST(TileLoaderTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
 }
 
 // A valid tile that Qt can't decode for want of room is refused for that, never as unreadable.
-TEST(TileLoaderTest, ATileOverQtsAllocationLimitIsRefusedForThat)
+TEST(TileFilesTest, ATileOverQtsAllocationLimitIsRefusedForThat)
 {
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
@@ -349,7 +349,7 @@ TEST(TileLoaderTest, ATileOverQtsAllocationLimitIsRefusedForThat)
 
 // An OS/2 header's width and height are 16-bit; Qt reads them signed, so that a 2 by 40000
 // picture would show as 2 by 25536, upside down. The loader and Qt agree on every accepted one.
-TEST(TileLoaderTest, ReadsAnOs2HeaderAsQtDoesOrRefusesIt)
+TEST(TileFilesTest, ReadsAnOs2HeaderAsQtDoesOrRefusesIt)
 {
     const auto os2 = [](std::uint16_t width, std::uint16_t height) {
         QByteArray info;
@@ -379,7 +379,7 @@ QByteArray ShortColourTableTile()
     return Bmp(InfoHeader(16, -16, 8, 2), table, pixels);
 }
 
-TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
+TEST(TileFilesTest, PixelsPastAShortColourTableShowBlackEveryTime)
 {
     const QImage picture = LoadBytes(ShortColourTableTile());
     EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 255));
@@ -390,8 +390,8 @@ TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
     // As a cell paints it, at any scale, over any background.
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QSize device(qRound(32 * ratio), qRound(32 * ratio));
-        const QImage shown = ShownPicture(picture, {device, ratio, qRgb(255, 255, 255)});
-        EXPECT_EQ(shown, ShownPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
+        const QImage shown = PictureAsPainted(picture, {device, ratio, qRgb(255, 255, 255)});
+        EXPECT_EQ(shown, PictureAsPainted(picture, {device, ratio, qRgb(9, 9, 9)}));
         EXPECT_EQ(shown.pixel(device.width() - 1, device.height() - 1), qRgb(0, 0, 0));
     }
 }
@@ -443,11 +443,11 @@ const Bmp24Case kBmp24Cases[] = {
     {"NoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 0); }},
 };
 
-class Bmp24Test : public ::testing::TestWithParam<Bmp24Case> {};
+class TileFilesBmp24Test : public ::testing::TestWithParam<Bmp24Case> {};
 
 // Whatever decodes it, a tile shows exactly what Qt's BMP decoder makes of its bytes, down to the
 // picture's format and dots per metre, or is refused where Qt can't read it.
-TEST_P(Bmp24Test, ShowsWhatQtsDecoderReads)
+TEST_P(TileFilesBmp24Test, ShowsWhatQtsDecoderReads)
 {
     const QByteArray bytes = GetParam().bytes();
     QBuffer device;
@@ -468,7 +468,7 @@ TEST_P(Bmp24Test, ShowsWhatQtsDecoderReads)
     EXPECT_EQ(loaded.hasAlphaChannel(), expected.hasAlphaChannel());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Bmp24Test, ::testing::ValuesIn(kBmp24Cases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesBmp24Test, ::testing::ValuesIn(kBmp24Cases), test::CaseName());
 
 // A 32-bit tile whose alpha mask leaves it transparent everywhere but its top left pixel, as
 // drawing programs write a transparent picture.
@@ -492,7 +492,7 @@ QByteArray TransparentTile()
     return Bmp(info, {}, pixels);
 }
 
-TEST(TileLoaderTest, TransparentPartsOfATileShowTheWindowBackground)
+TEST(TileFilesTest, TransparentPartsOfATileShowTheWindowBackground)
 {
     const test::TileFolderFixture tiles;
     {
@@ -520,7 +520,7 @@ TEST(TileLoaderTest, TransparentPartsOfATileShowTheWindowBackground)
 }
 
 // What a repaint keeps of a tile file stands in for it only while the file's bytes are the same.
-class TileMemoTest : public ::testing::Test {
+class TileFilesMemoTest : public ::testing::Test {
 protected:
     QImage Inverted(Tile tile)
     {
@@ -538,7 +538,7 @@ protected:
     Form1 window{game};
 };
 
-TEST_F(TileMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
 {
     const QString path = tiles.path(Tile::Character);
     RedrawBoard(game, window.cells());
@@ -562,7 +562,7 @@ TEST_F(TileMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
 
 // A file too large for a memo is read and decoded at every repaint: every cell that shows it
 // shows its bytes as they are now.
-TEST_F(TileMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
+TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
 {
     for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
         SCOPED_TRACE(colour.name().toStdString());
@@ -581,7 +581,7 @@ TEST_F(TileMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
     }
 }
 
-TEST_F(TileMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
+TEST_F(TileFilesMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
 {
     RedrawBoard(game, window.cells());
     ASSERT_EQ(Shown(CharacterCell(game)), DrawTile(Tile::Character));
@@ -601,7 +601,7 @@ TEST_F(TileMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
 // nothing has been decoded yet: the test runs itself again, alone, as that process, with Qt telling
 // of every plugin folder it looks in (QT_DEBUG_PLUGINS); what it tells between the two marks is
 // what the decode did. The tile is one Qt decodes (65 pixels a side, past the game's own form).
-TEST(ImagePluginsTest, TheFirstDecodeLooksInNoPluginFolder)
+TEST(TileFilesTest, TheFirstDecodeLooksInNoPluginFolder)
 {
     constexpr const char* kChildReads = "PLIMO_FIRST_DECODE_READS";
     constexpr std::string_view kBefore = "-- the first decode --";
@@ -625,7 +625,7 @@ TEST(ImagePluginsTest, TheFirstDecodeLooksInNoPluginFolder)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ImagePluginsTest.TheFirstDecodeLooksInNoPluginFolder"});
+                {"--gtest_filter=TileFilesTest.TheFirstDecodeLooksInNoPluginFolder"});
     ASSERT_TRUE(child.waitForFinished(60000));
     const std::string said = child.readAll().toStdString();
     ASSERT_EQ(child.exitCode(), 0) << said;

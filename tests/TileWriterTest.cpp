@@ -298,14 +298,14 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(TileFolderTest, KeepsTheHomeFoldersBytesAsTheyAre)
+TEST(TileWriterTest, KeepsTheHomeFoldersBytesAsTheyAre)
 {
     const std::string home = std::string("/home/") + kNotUtf8;
     const HomeVariable variable(home);
     EXPECT_EQ(TileFolderPath().native(), home + "/My Documents/ruviroded/");
 }
 
-TEST(TileFolderTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
+TEST(TileWriterTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
 {
     const Scratch scratch;
     const fs::path home = scratch.path() / kNotUtf8;
@@ -317,7 +317,7 @@ TEST(TileFolderTest, ProgramWritesIntoAHomeFolderWhoseNameIsNotUtf8)
     EXPECT_NE(ran.out.find("wrote   " + (home / "My Documents/ruviroded/Blank.bmp").native()), std::string::npos) << ran;
 }
 
-TEST(TileFolderTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
+TEST(TileWriterTest, ProgramWritesIntoAFolderArgumentThatIsNotUtf8)
 {
     const Scratch scratch;
     const fs::path folder = scratch.path() / kNotUtf8;
@@ -343,9 +343,9 @@ const FilesystemCase kFilesystemCases[] = {
     {"WithoutLinks", true},
 };
 
-class FilesystemTest : public ::testing::TestWithParam<FilesystemCase> {};
+class TileWriterFilesystemTest : public ::testing::TestWithParam<FilesystemCase> {};
 
-TEST_P(FilesystemTest, ProgramWritesWhatIsMissingAndKeepsTheRest)
+TEST_P(TileWriterFilesystemTest, ProgramWritesWhatIsMissingAndKeepsTheRest)
 {
     const Scratch scratch;
     const fs::path folder = scratch.path() / "tiles";
@@ -368,7 +368,7 @@ TEST_P(FilesystemTest, ProgramWritesWhatIsMissingAndKeepsTheRest)
     EXPECT_EQ(Names(folder), expected) << ran;
 }
 
-TEST_P(FilesystemTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
+TEST_P(TileWriterFilesystemTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
 {
     const Scratch scratch;
     for (int trial = 0; trial < 30; ++trial) {
@@ -386,7 +386,7 @@ TEST_P(FilesystemTest, TwoRunsAtOnceBothEndWithEveryTileWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FilesystemTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(On, TileWriterFilesystemTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
 
 // ---- A mount namespace of the test's own ----------------------------------------------------
 
@@ -450,9 +450,9 @@ private:
     std::vector<fs::path> mounted_;
 };
 
-class FullDiskTest : public PrivateMountTest, public ::testing::WithParamInterface<FilesystemCase> {};
+class TileWriterFullDiskTest : public PrivateMountTest, public ::testing::WithParamInterface<FilesystemCase> {};
 
-TEST_P(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
+TEST_P(TileWriterFullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
 {
     const fs::path disk = scratch.path() / "disk";
     ASSERT_TRUE(fs::create_directory(disk));
@@ -476,7 +476,7 @@ TEST_P(FullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
     EXPECT_EQ(wrote, kTileCount - written) << again;
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FullDiskTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(On, TileWriterFullDiskTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
 
 // Where HOME is unset or empty, the home folder in the user database.
 struct MissingHomeCase {
@@ -491,9 +491,9 @@ const MissingHomeCase kMissingHomeCases[] = {
     {"Empty", ""},
 };
 
-class MissingHomeTest : public PrivateMountTest, public ::testing::WithParamInterface<MissingHomeCase> {};
+class TileWriterMissingHomeTest : public PrivateMountTest, public ::testing::WithParamInterface<MissingHomeCase> {};
 
-TEST_P(MissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
+TEST_P(TileWriterMissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
 {
     const fs::path home = scratch.path() / "home";
     ASSERT_TRUE(fs::create_directory(home));
@@ -506,7 +506,7 @@ TEST_P(MissingHomeTest, ProgramWritesIntoTheHomeFolderOfTheUserDatabase)
     EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
 }
 
-TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
+TEST_P(TileWriterMissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
 {
     // A user the user database doesn't know.
     uid_t stranger = 54321;
@@ -525,10 +525,10 @@ TEST_P(MissingHomeTest, ProgramWithoutAnyHomeFolderRefusesAndWritesNothing)
     EXPECT_FALSE(fs::exists("/My Documents")) << "a tile folder in the root";
 }
 
-INSTANTIATE_TEST_SUITE_P(Home, MissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
+INSTANTIATE_TEST_SUITE_P(Home, TileWriterMissingHomeTest, ::testing::ValuesIn(kMissingHomeCases),
                          test::CaseName());
 
-TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
+TEST(TileWriterTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: it becomes a user that the user database doesn't know";
@@ -556,7 +556,7 @@ TEST(TileFolderTest, WithoutAnyHomeFolderTheFirstRepaintStopsSayingSo)
 
 // ---- Whole tiles, whatever happens meanwhile ------------------------------------------------
 
-TEST(TileWriterProgramTest, AReportThatCannotBeWrittenFails)
+TEST(TileWriterTest, AReportThatCannotBeWrittenFails)
 {
     const Scratch scratch;
     const Ran ran = RunTiles({.arguments = {(scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});
@@ -596,9 +596,9 @@ const LeftoverCase kLeftoverCases[] = {
     {"NamedPipe", ".Blank.bmp.plimo-tiles-42", Leftover::NamedPipe, false},
 };
 
-class LeftoverTest : public ::testing::TestWithParam<LeftoverCase> {};
+class TileWriterLeftoverTest : public ::testing::TestWithParam<LeftoverCase> {};
 
-TEST_P(LeftoverTest, ProgramRemovesOnlyWhatAKilledRunLeft)
+TEST_P(TileWriterLeftoverTest, ProgramRemovesOnlyWhatAKilledRunLeft)
 {
     const Scratch scratch;
     const fs::path folder = scratch.path() / "tiles";
@@ -640,7 +640,7 @@ TEST_P(LeftoverTest, ProgramRemovesOnlyWhatAKilledRunLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Name, LeftoverTest, ::testing::ValuesIn(kLeftoverCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Name, TileWriterLeftoverTest, ::testing::ValuesIn(kLeftoverCases), test::CaseName());
 
 // ---- A tile's name that holds no file ------------------------------------------------------
 
@@ -677,9 +677,9 @@ const NotATileCase kNotATileCases[] = {
      "a socket"},
 };
 
-class NotATileTest : public ::testing::TestWithParam<NotATileCase> {};
+class TileWriterNotATileTest : public ::testing::TestWithParam<NotATileCase> {};
 
-TEST_P(NotATileTest, ProgramLeavesItNamesItAndFails)
+TEST_P(TileWriterNotATileTest, ProgramLeavesItNamesItAndFails)
 {
     const Scratch scratch;
     const fs::path folder = scratch.path() / "tiles";
@@ -704,7 +704,7 @@ TEST_P(NotATileTest, ProgramLeavesItNamesItAndFails)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Name, NotATileTest, ::testing::ValuesIn(kNotATileCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Name, TileWriterNotATileTest, ::testing::ValuesIn(kNotATileCases), test::CaseName());
 
 // Some launchers start a program with standard streams closed; a file the program opens would
 // take such a stream's descriptor and receive what is written to it.
@@ -722,9 +722,9 @@ const ClosedStreamsCase kClosedStreamsCases[] = {
     {"All", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}},
 };
 
-class ClosedStreamsTest : public ::testing::TestWithParam<ClosedStreamsCase> {};
+class TileWriterClosedStreamsTest : public ::testing::TestWithParam<ClosedStreamsCase> {};
 
-TEST_P(ClosedStreamsTest, ProgramWritesEveryTileWholeAndEndsWell)
+TEST_P(TileWriterClosedStreamsTest, ProgramWritesEveryTileWholeAndEndsWell)
 {
     const Scratch scratch;
     const Ran ran = RunTiles({.arguments = {(scratch.path() / "tiles").native()}, .closedStreams = GetParam().closed});
@@ -733,9 +733,9 @@ TEST_P(ClosedStreamsTest, ProgramWritesEveryTileWholeAndEndsWell)
     EXPECT_EQ(Names(scratch.path()), std::set<std::string>{"tiles"}) << ran;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closed, ClosedStreamsTest, ::testing::ValuesIn(kClosedStreamsCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Closed, TileWriterClosedStreamsTest, ::testing::ValuesIn(kClosedStreamsCases), test::CaseName());
 
-TEST(TileWriterProgramTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
+TEST(TileWriterTest, QuietSaysNothingOnSuccessAndStillNamesProblems)
 {
     const Scratch scratch;
     const Ran ran = RunTiles({.arguments = {"--quiet", (scratch.path() / "tiles").native()}, .standardOutput = "/dev/full"});

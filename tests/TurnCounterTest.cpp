@@ -53,9 +53,9 @@ const NextCase kNextCases[] = {
     {"TenToTheFifteenth", "1000000000000000", "1000000000000001"},
 };
 
-class CounterNextTest : public TurnCounterTest, public testing::WithParamInterface<NextCase> {};
+class TurnCounterNextTest : public TurnCounterTest, public testing::WithParamInterface<NextCase> {};
 
-TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
+TEST_P(TurnCounterNextTest, WritesThePlainDigitsOfTheNextCount)
 {
     window.counterText = GetParam().before;
 
@@ -64,9 +64,9 @@ TEST_P(CounterNextTest, WritesThePlainDigitsOfTheNextCount)
     EXPECT_EQ(window.counterWrites, std::vector<std::string>{std::string(GetParam().after)});
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterNextTest, testing::ValuesIn(kNextCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(TurnCounter, TurnCounterNextTest, testing::ValuesIn(kNextCases), test::CaseName());
 
-TEST(TurnCounter, LargeCountsStayPlainDigits)
+TEST_F(TurnCounterTest, LargeCountsStayPlainDigits)
 {
     EXPECT_EQ(FormatCount(100000.0), "100000");
     EXPECT_EQ(FormatCount(1e15), "1000000000000000");
@@ -87,9 +87,9 @@ const BadTextCase kBadTextCases[] = {
     {"TrailingSpace", "TURNS "},
 };
 
-class CounterBadTextTest : public TurnCounterTest, public testing::WithParamInterface<BadTextCase> {};
+class TurnCounterBadTextTest : public TurnCounterTest, public testing::WithParamInterface<BadTextCase> {};
 
-TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
+TEST_P(TurnCounterBadTextTest, IsARunTimeErrorAndWritesNothing)
 {
     window.counterText = GetParam().text;
 
@@ -99,7 +99,7 @@ TEST_P(CounterBadTextTest, IsARunTimeErrorAndWritesNothing)
     EXPECT_EQ(window.counterText, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(TurnCounter, CounterBadTextTest, testing::ValuesIn(kBadTextCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(TurnCounter, TurnCounterBadTextTest, testing::ValuesIn(kBadTextCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

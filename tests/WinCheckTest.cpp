@@ -53,9 +53,9 @@ int Count(const std::vector<std::string>& messages, std::string_view message)
 }
 
 // A whole game through the move commands and the fake window, rated at its end.
-class RatedGameTest : public testing::TestWithParam<GameCase> {};
+class WinCheckRatedGameTest : public testing::TestWithParam<GameCase> {};
 
-TEST_P(RatedGameTest, EndsOnTheLastPressWithTheRating)
+TEST_P(WinCheckRatedGameTest, EndsOnTheLastPressWithTheRating)
 {
     const GameCase& game = GetParam();
     const int presses = static_cast<int>(game.route.size()) + game.refusedFirst;
@@ -83,7 +83,7 @@ const GameCase kGames[] = {
     {"LeftFirstIn41", kLeftFirstRoute, 12},
 };
 
-INSTANTIATE_TEST_SUITE_P(WinCheck, RatedGameTest, testing::ValuesIn(kGames), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(WinCheck, WinCheckRatedGameTest, testing::ValuesIn(kGames), test::CaseName());
 
 void PlaceSolved(GameState& state)
 {
@@ -103,7 +103,7 @@ void ExpectNotSolved(const GameState& state)
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST(WinCheck, StartPositionIsNotSolved)
+TEST(WinCheckTest, StartPositionIsNotSolved)
 {
     GameState state;
     ResetGameState(state);
@@ -125,9 +125,9 @@ const LatchCase kLatchCases[] = {
     {"DLHoldsOne", &GameState::PlateDL, 1},   {"DRHoldsOne", &GameState::PlateDR, 1},
 };
 
-class LatchNotMinusOneTest : public testing::TestWithParam<LatchCase> {};
+class WinCheckLatchNotMinusOneTest : public testing::TestWithParam<LatchCase> {};
 
-TEST_P(LatchNotMinusOneTest, BlockOnCIsNotEnough)
+TEST_P(WinCheckLatchNotMinusOneTest, BlockOnCIsNotEnough)
 {
     GameState state;
     PlaceSolved(state);
@@ -135,9 +135,9 @@ TEST_P(LatchNotMinusOneTest, BlockOnCIsNotEnough)
     ExpectNotSolved(state);
 }
 
-INSTANTIATE_TEST_SUITE_P(WinCheck, LatchNotMinusOneTest, testing::ValuesIn(kLatchCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(WinCheck, WinCheckLatchNotMinusOneTest, testing::ValuesIn(kLatchCases), test::CaseName());
 
-TEST(WinCheck, AllLatchesWithTheBlockAwayFromCIsNotSolved)
+TEST(WinCheckTest, AllLatchesWithTheBlockAwayFromCIsNotSolved)
 {
     for (Cell centre : test::kBlockCentres) {
         if (centre == CellNamed("C"))
@@ -151,7 +151,7 @@ TEST(WinCheck, AllLatchesWithTheBlockAwayFromCIsNotSolved)
     }
 }
 
-TEST(WinCheck, CharacterPositionPlaysNoPart)
+TEST(WinCheckTest, CharacterPositionPlaysNoPart)
 {
     GameState state;
     PlaceSolved(state);
@@ -163,7 +163,7 @@ TEST(WinCheck, CharacterPositionPlaysNoPart)
     EXPECT_EQ(window.messages, std::vector<std::string>{std::string(kQuickWinMessage)});
 }
 
-TEST(WinCheck, SolvedWithACounterThatIsNoNumberIsARunTimeError)
+TEST(WinCheckTest, SolvedWithACounterThatIsNoNumberIsARunTimeError)
 {
     for (std::string_view text : {"abc", "TURNS", "", "nan", "inf"}) {
         SCOPED_TRACE(std::string(text));

@@ -2,6 +2,7 @@
 // program with exit code 0, however the box is dismissed.
 #include "TestSupport.h"
 
+#include "display/Program.h"
 #include "rules/WinCheck.h"
 
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace plimo {
 namespace {
@@ -22,21 +24,21 @@ struct WinCase {
     const char* name;
     std::string presses;
     test::Answer answer;
-    const char* rating;
+    std::string_view rating;
 };
 
 const WinCase kWinCases[] = {
-    {"QuickRouteAnsweredWithOk", kQuickRoute, test::Answer::Ok, "Amazing! You have discovered one of the two quickest solutions!"},
-    {"QuickRouteAnsweredWithEscape", kQuickRoute, test::Answer::Escape, "Amazing! You have discovered"},
-    {"QuickRouteAnsweredByClosing", kQuickRoute, test::Answer::Close, "Amazing! You have discovered"},
+    {"QuickRouteAnsweredWithOk", kQuickRoute, test::Answer::Ok, kQuickWinMessage},
+    {"QuickRouteAnsweredWithEscape", kQuickRoute, test::Answer::Escape, kQuickWinMessage},
+    {"QuickRouteAnsweredByClosing", kQuickRoute, test::Answer::Close, kQuickWinMessage},
     // One refused press first: 30 presses.
-    {"OnePressLonger", "U" + kQuickRoute, test::Answer::Ok, "You have won! Next time, try to complete it in 29 moves or less!"},
+    {"OnePressLonger", "U" + kQuickRoute, test::Answer::Ok, kSlowWinMessage},
 };
 
 // A game won by clicking the window's buttons, its boxes answered each way a player can.
-class WonInTheWindowTest : public ::testing::TestWithParam<WinCase> {};
+class WinTest : public ::testing::TestWithParam<WinCase> {};
 
-TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
+TEST_P(WinTest, RatesTheGameThenEndsTheProgram)
 {
     const WinCase& win = GetParam();
     EXPECT_EXIT(
@@ -54,7 +56,7 @@ TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
                         click(press);
                 },
                 win.answer,
-                [&window, &game](const test::ShownBox& box) {
+                [&window, &game](const test::AnsweredBox& box) {
                     // The rating comes over the finished board: the block back on C, every plate green.
                     const std::array<std::string, 25> board = test::BoardTiles(window);
                     bool green = true;
@@ -68,10 +70,11 @@ TEST_P(WonInTheWindowTest, RatesTheGameThenEndsTheProgram)
             std::exit(3);  // never reached: the win ends the program
         },
         ::testing::ExitedWithCode(0),
-        std::string("box \\[brenvik\\] ") + win.rating + ".* at " + std::to_string(win.presses.size()) + " solved");
+        "box \\[" + std::string(kApplicationTitle) + "\\] " + std::string(win.rating) + ".* at "
+            + std::to_string(win.presses.size()) + " solved");
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WonInTheWindowTest, ::testing::ValuesIn(kWinCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Games, WinTest, ::testing::ValuesIn(kWinCases), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

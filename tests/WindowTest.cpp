@@ -8,18 +8,13 @@
 #include "rules/Moves.h"
 
 #include <QFontDatabase>
-#include <QPainter>
-#include <QProxyStyle>
-#include <QStyleOption>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <tuple>
 
 namespace plimo {
 namespace {
@@ -148,7 +143,7 @@ TEST_F(WindowTest, TabCyclesThroughTheButtonsAndShiftTabGoesBack)
 
 TEST_F(WindowTest, ArrowKeysAndClicksOutsideTheButtonsRunNoMove)
 {
-    const std::vector<test::ShownBox> shown = test::AnswerBoxes([this] {
+    const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] {
         for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(QApplication::focusWidget(), key);
         for (const char* name : {"UU", "C", "DDRR", "Image4", "TURNS"})
@@ -163,7 +158,7 @@ TEST_F(WindowTest, ArrowKeysAndClicksOutsideTheButtonsRunNoMove)
 
 TEST_F(WindowTest, MessageBoxHasTheApplicationTitleOneOkButtonAndNoIcon)
 {
-    const std::vector<test::ShownBox> shown = test::AnswerBoxes([this] { window.ShowMessage("Hello there"); });
+    const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] { window.ShowMessage("Hello there"); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "brenvik");
     EXPECT_EQ(shown[0].text, "Hello there");
@@ -174,100 +169,11 @@ TEST_F(WindowTest, MessageBoxHasTheApplicationTitleOneOkButtonAndNoIcon)
 TEST_F(WindowTest, SpaceOnTheFocusedButtonPressesIt)
 {
     const test::TileFolderFixture tiles;
-    const std::vector<test::ShownBox> shown
+    const std::vector<test::AnsweredBox> shown
         = test::AnswerBoxes([this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QString::fromLatin1(kEdgeMessage.data(), kEdgeMessage.size()));
     EXPECT_EQ(window.CounterText(), "1");
-}
-
-// A button paints its pressed and released looks with the next frame, not at once. However a
-// press ends it must be able to paint again, and a message box its click opens must find it
-// released and able to paint, as a player sees it behind the box.
-TEST_F(WindowTest, APressedButtonPaintsAgainHoweverThePressEnds)
-{
-    const test::TileFolderFixture tiles;
-    QPushButton* left = button("LEFT");
-    QTest::mousePress(left, Qt::LeftButton);
-    EXPECT_TRUE(left->isDown());
-    EXPECT_TRUE(left->updatesEnabled());
-    QTest::mouseRelease(left, Qt::LeftButton);
-    EXPECT_FALSE(left->isDown());
-    EXPECT_TRUE(left->updatesEnabled());
-    EXPECT_EQ(window.CounterText(), "1");
-
-    // Let go outside the button: no click, and the button is up again.
-    QTest::mousePress(left, Qt::LeftButton);
-    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(-5, -5));
-    EXPECT_FALSE(left->isDown());
-    EXPECT_TRUE(left->updatesEnabled());
-    EXPECT_EQ(window.CounterText(), "1");
-
-    // UP from here walks off the board's top edge: the click opens a message box.
-    QPushButton* up = button("UP");
-    bool releasedBehindTheBox = false;
-    const std::vector<test::ShownBox> shown = test::AnswerBoxes(
-        [up] { QTest::mouseClick(up, Qt::LeftButton); }, test::Answer::Ok,
-        [up, &releasedBehindTheBox](const test::ShownBox&) {
-            releasedBehindTheBox = !up->isDown() && up->updatesEnabled();
-        });
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(releasedBehindTheBox);
-    EXPECT_TRUE(up->updatesEnabled());
-}
-
-// The style draws each look of a button once and keeps it. What the buttons draw ahead, once the
-// window is active, must be the looks a click then paints, down to every state flag.
-TEST(ClickLooksTest, AClickPaintsOnlyLooksTheButtonsDrewAhead)
-{
-    struct Look {
-        QStyle::State state;
-        QSize size;
-        qint64 palette;
-        bool operator<(const Look& other) const
-        {
-            return std::tuple(uint(state), size.width(), size.height(), palette)
-                < std::tuple(uint(other.state), other.size.width(), other.size.height(), other.palette);
-        }
-    };
-    struct RecordingStyle : QProxyStyle {
-        RecordingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
-        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                         const QWidget* widget) const override
-        {
-            if (element == CE_PushButton) {
-                const bool onScreen = painter->device() == widget;
-                (onScreen ? shown : drawnAhead).insert({option->state, option->rect.size(), option->palette.cacheKey()});
-            }
-            QProxyStyle::drawControl(element, option, painter, widget);
-        }
-        mutable std::set<Look> drawnAhead, shown;
-    } style;
-
-    const test::TileFolderFixture tiles;
-    GameState game;
-    Form1 window(game);
-    for (QPushButton* button : window.findChildren<QPushButton*>())
-        button->setStyle(&style);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(style.drawnAhead.empty()) << "the buttons drew nothing ahead";
-    style.shown.clear();
-
-    QPushButton* left = window.findChild<QPushButton*>("LEFT");
-    QTest::mouseMove(left);
-    QCoreApplication::processEvents();
-    QTest::mousePress(left, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QTest::mouseRelease(left, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(window.CounterText(), "1");
-    ASSERT_FALSE(style.shown.empty());
-    for (const Look& look : style.shown)
-        EXPECT_TRUE(style.drawnAhead.count(look) == 1) << "a click painted a look not drawn ahead, state " << std::hex
-                                                       << uint(look.state);
 }
 
 TEST_F(WindowTest, NoTileIsReadBeforeTheFirstPress)

@@ -124,9 +124,9 @@ const CounterWrite kCounterWrites[] = {
     {"SameText", "TURNS"},
 };
 
-class CounterAnnouncementTest : public AccessibilityEventsTest, public ::testing::WithParamInterface<CounterWrite> {};
+class AccessibilityEventsCounterTest : public AccessibilityEventsTest, public ::testing::WithParamInterface<CounterWrite> {};
 
-TEST_P(CounterAnnouncementTest, EveryWriteIsAnnouncedOnce)
+TEST_P(AccessibilityEventsCounterTest, EveryWriteIsAnnouncedOnce)
 {
     window.SetCounterText(GetParam().text);
     const std::vector<Heard> told = heardOf(counter(), QAccessible::NameChanged);
@@ -135,11 +135,11 @@ TEST_P(CounterAnnouncementTest, EveryWriteIsAnnouncedOnce)
     EXPECT_EQ(told[0].role, QAccessible::StaticText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counter, CounterAnnouncementTest, ::testing::ValuesIn(kCounterWrites), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Counter, AccessibilityEventsCounterTest, ::testing::ValuesIn(kCounterWrites), test::CaseName());
 
 TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
 {
-    const std::vector<test::ShownBox> shown = test::AnswerBoxes([this] { MoveUp(game, window); });
+    const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] { MoveUp(game, window); });
     ASSERT_EQ(shown.size(), 1u);
 
     std::vector<Heard> alerts;

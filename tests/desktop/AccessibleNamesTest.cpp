@@ -26,7 +26,7 @@ namespace {
 
 QString Name(QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); }
 
-class AccessibleWindowTest : public ::testing::Test {
+class AccessibleNamesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,9 +74,9 @@ const SpokenButton kSpokenButtons[] = {
     {"KILL", "X", "Quit"},
 };
 
-class SpokenButtonTest : public AccessibleWindowTest, public ::testing::WithParamInterface<SpokenButton> {};
+class AccessibleNamesButtonTest : public AccessibleNamesTest, public ::testing::WithParamInterface<SpokenButton> {};
 
-TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
+TEST_P(AccessibleNamesButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
 {
     QPushButton* pushButton = button(GetParam().name);
     ASSERT_NE(pushButton, nullptr);
@@ -88,9 +88,9 @@ TEST_P(SpokenButtonTest, IsAPushButtonNamedForWhatItDoesWithItsCaptionKept)
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SpokenButtonTest, ::testing::ValuesIn(kSpokenButtons), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Window, AccessibleNamesButtonTest, ::testing::ValuesIn(kSpokenButtons), test::CaseName());
 
-TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
+TEST_F(AccessibleNamesTest, QuitPressedThroughItsActionEndsTheProgram)
 {
     EXPECT_EXIT(
         {
@@ -103,7 +103,7 @@ TEST_F(AccessibleWindowTest, QuitPressedThroughItsActionEndsTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(AccessibleWindowTest, WindowIsAFrameNamedByItsTitle)
+TEST_F(AccessibleNamesTest, WindowIsAFrameNamedByItsTitle)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
     EXPECT_EQ(accessible->role(), QAccessible::Window);
@@ -121,7 +121,7 @@ const std::vector<std::string> kStartNames = {
     "DDRR: switch, shifts the block down",
 };
 
-TEST_F(AccessibleWindowTest, CellsAreGraphicsNamedForTheStartPosition)
+TEST_F(AccessibleNamesTest, CellsAreGraphicsNamedForTheStartPosition)
 {
     for (std::size_t index = 0; index < kCellCount; ++index) {
         QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(window.cells()[index]);
@@ -139,7 +139,7 @@ test::KnownPictures DrawingsByWhatTheyShow()
     return drawings;
 }
 
-TEST_F(AccessibleWindowTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue)
+TEST_F(AccessibleNamesTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue)
 {
     // The quick route, a press short of the win: every plate latches on the way.
     const std::string_view route = test::kLeftFirstRoute.substr(0, test::kLeftFirstRoute.size() - 1);
@@ -160,7 +160,7 @@ TEST_F(AccessibleWindowTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue
     EXPECT_TRUE(namesHeard.contains("UUL: plate, latched")) << "the route latches every plate";
 }
 
-TEST_F(AccessibleWindowTest, CounterReadsAsItsTextAndSaysWhatItCounts)
+TEST_F(AccessibleNamesTest, CounterReadsAsItsTextAndSaysWhatItCounts)
 {
     QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(control("TURNS"));
     EXPECT_EQ(counter->role(), QAccessible::StaticText);
@@ -170,7 +170,7 @@ TEST_F(AccessibleWindowTest, CounterReadsAsItsTextAndSaysWhatItCounts)
     EXPECT_EQ(counter->text(QAccessible::Name), "1");
 }
 
-TEST_F(AccessibleWindowTest, ARefusalBoxIsAnAlertThatReadsItsText)
+TEST_F(AccessibleNamesTest, ARefusalBoxIsAnAlertThatReadsItsText)
 {
     QAccessible::Role role = QAccessible::NoRole;
     QStringList texts;

@@ -95,16 +95,16 @@ const InstalledFile kInstalledFiles[] = {
     {"Icon32", "share/icons/hicolor/32x32/apps/plimo.png", false},
 };
 
-class InstalledFileTest : public InstallTest, public ::testing::WithParamInterface<InstalledFile> {};
+class InstallFileTest : public InstallTest, public ::testing::WithParamInterface<InstalledFile> {};
 
-TEST_P(InstalledFileTest, LiesWhereTheDesktopLooks)
+TEST_P(InstallFileTest, LiesWhereTheDesktopLooks)
 {
     const QFileInfo file(installedPath(QString::fromLatin1(GetParam().path)));
     EXPECT_TRUE(file.isFile()) << file.filePath().toStdString();
     EXPECT_EQ(file.isExecutable(), GetParam().program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefix, InstalledFileTest, ::testing::ValuesIn(kInstalledFiles), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Prefix, InstallFileTest, ::testing::ValuesIn(kInstalledFiles), test::CaseName());
 
 struct IconSize {
     int pixels;
@@ -115,9 +115,9 @@ void PrintTo(const IconSize& size, std::ostream* out) { *out << size.pixels; }
 
 const IconSize kIconSizes[] = {{16, 2}, {32, 1}};
 
-class InstalledIconTest : public InstallTest, public ::testing::WithParamInterface<IconSize> {};
+class InstallIconTest : public InstallTest, public ::testing::WithParamInterface<IconSize> {};
 
-TEST_P(InstalledIconTest, IsTheIconDrawingPixelForPixel)
+TEST_P(InstallIconTest, IsTheIconDrawingPixelForPixel)
 {
     const int size = GetParam().pixels;
     const QString path = installedPath(QStringLiteral("share/icons/hicolor/%1x%1/apps/plimo.png").arg(size));
@@ -128,7 +128,7 @@ TEST_P(InstalledIconTest, IsTheIconDrawingPixelForPixel)
               ProgramIconImages().at(GetParam().image).convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefix, InstalledIconTest, ::testing::ValuesIn(kIconSizes),
+INSTANTIATE_TEST_SUITE_P(Prefix, InstallIconTest, ::testing::ValuesIn(kIconSizes),
                          [](const auto& info) { return "Size" + std::to_string(info.param.pixels); });
 
 // The keys of a desktop entry's [Desktop Entry] group, read the way desktops read them (QSettings

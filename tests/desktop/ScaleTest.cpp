@@ -28,7 +28,7 @@ QRect DeviceBox(const QRect& box, double scale)
             static_cast<int>(std::lround(box.width() * scale)), static_cast<int>(std::lround(box.height() * scale))};
 }
 
-class ScaledWindowTest : public ::testing::Test {
+class ScaleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
     QImage shot;
 };
 
-TEST_F(ScaledWindowTest, GrowsByTheScaleInDevicePixelsOnly)
+TEST_F(ScaleTest, GrowsByTheScaleInDevicePixelsOnly)
 {
     EXPECT_EQ(window.size(), QSize(272, 176));
     EXPECT_EQ(shot.size(), DeviceBox(QRect(0, 0, 272, 176), Scale()).size());
@@ -53,7 +53,7 @@ TEST_F(ScaledWindowTest, GrowsByTheScaleInDevicePixelsOnly)
 // A cell keeps a tile read from its file at its own size in device pixels, made as painting the
 // whole tile would make it: a board repainted from files holding the window's own drawings looks
 // exactly as the window started, device pixel for device pixel.
-TEST_F(ScaledWindowTest, TilesReadFromFilesShowAsTheWindowsOwnDrawingsDo)
+TEST_F(ScaleTest, TilesReadFromFilesShowAsTheWindowsOwnDrawingsDo)
 {
     const test::TileFolderFixture tiles;
     RedrawBoard(game, window.cells());
@@ -76,9 +76,9 @@ std::vector<std::string> PictureControlNames()
     return names;
 }
 
-class ScaledPictureTest : public ScaledWindowTest, public ::testing::WithParamInterface<std::string> {};
+class ScalePictureTest : public ScaleTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(ScaledPictureTest, EveryDevicePixelShowsAPicturePixelUnderIt)
+TEST_P(ScalePictureTest, EveryDevicePixelShowsAPicturePixelUnderIt)
 {
     const auto* control = window.findChild<PictureBox*>(QString::fromStdString(GetParam()));
     ASSERT_NE(control, nullptr);
@@ -111,7 +111,7 @@ TEST_P(ScaledPictureTest, EveryDevicePixelShowsAPicturePixelUnderIt)
     EXPECT_EQ(wrong, 0) << first.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, ScaledPictureTest, ::testing::ValuesIn(PictureControlNames()), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Board, ScalePictureTest, ::testing::ValuesIn(PictureControlNames()), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

@@ -31,9 +31,9 @@ const WindowHint kWindowHints[] = {
     {"NoMaximiseButton", Qt::WindowMaximizeButtonHint, false},
 };
 
-class WindowHintTest : public ::testing::TestWithParam<WindowHint> {};
+class WindowHintsTest : public ::testing::TestWithParam<WindowHint> {};
 
-TEST_P(WindowHintTest, FixedSizeWindowAsksForItsDecorations)
+TEST_P(WindowHintsTest, FixedSizeWindowAsksForItsDecorations)
 {
     GameState game;
     Form1 window(game);
@@ -42,7 +42,7 @@ TEST_P(WindowHintTest, FixedSizeWindowAsksForItsDecorations)
     EXPECT_EQ(window.windowHandle()->flags().testFlag(GetParam().hint), GetParam().asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Form1, WindowHintTest, ::testing::ValuesIn(kWindowHints),
+INSTANTIATE_TEST_SUITE_P(Form1, WindowHintsTest, ::testing::ValuesIn(kWindowHints),
                          test::CaseName());
 
 }  // namespace

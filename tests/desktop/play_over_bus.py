@@ -15,7 +15,22 @@ import traceback
 import pyatspi
 from gi.repository import GLib
 
-EDGE_MESSAGE = "You're not trying to ESCAPE, are you?"
+
+def read_game_texts():
+    """NAME -> text: the game's texts and start board, as the build wrote them from the game's own
+    constants into the file PLIMO_GAME_TEXTS (see tests/GameTexts.cpp)."""
+    with open(os.environ["PLIMO_GAME_TEXTS"]) as lines:
+        return dict(line.rstrip("\n").split("\t", 1) for line in lines)
+
+
+TEXT = read_game_texts()
+
+
+def cell_name(cell, tile):
+    """What a screen reader calls the cell while it shows the tile: "UU: floor"."""
+    return f"{cell}: {TEXT['shows.' + tile]}"
+
+
 # What a screen reader calls each button, and the window's own name for it.
 BUTTONS = {"Move up": "UP", "Move left": "LEFT", "Move right": "RIGHT", "Move down": "DOWN", "Quit": "KILL"}
 CONTROL_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real_window", "controls.txt")
@@ -79,7 +94,7 @@ def find_window(application_pid):
     for application in children(pyatspi.Registry.getDesktop(0)):
         if application.get_process_id() != application_pid:
             continue
-        return named(application, "Plimo Maze Test"), application
+        return named(application, TEXT["window_title"]), application
     return None
 
 
@@ -129,33 +144,33 @@ def main():
         cells = cell_names(window)
         if len(cells) != 25:
             fail(f"{len(cells)} cells have names")
-        for cell, name in [("UU", "UU: character"), ("UUL", "UUL: plate, not latched"), ("C", "C: block centre"),
-                           ("DDRR", "DDRR: switch, shifts the block down")]:
+        for cell in ("UU", "UUL", "C", "DDRR"):
+            name = cell_name(cell, TEXT["start." + cell])
             if cells.get(cell) != name:
                 fail(f"cell {cell} reads '{cells.get(cell)}', expected '{name}'")
         counter = next((child for child in children(window) if child.getRoleName() == "label"), None)
-        if counter is None or counter.name != "TURNS" or counter.description != "turn counter":
-            fail("no counter label reading 'TURNS'")
+        if counter is None or counter.name != TEXT["counter_start"] or counter.description != "turn counter":
+            fail(f"no counter label reading '{TEXT['counter_start']}'")
         if box_of(counter) != boxes.get("TURNS"):
             fail(f"the counter lies at {box_of(counter)}, the tests look for it at {boxes.get('TURNS')}")
 
         # A move: the character's old and new cells and the counter change their names, and say so.
         press(named(window, "Move left"))
-        wait_until(lambda: cell_names(window)["UUL"] == "UUL: character" and counter.name == "1",
-                   "UUL to read 'UUL: character' and the counter '1'")
-        if cell_names(window)["UU"] != "UU: floor":
+        wait_until(lambda: cell_names(window)["UUL"] == cell_name("UUL", "Character") and counter.name == "1",
+                   f"UUL to read '{cell_name('UUL', 'Character')}' and the counter '1'")
+        if cell_names(window)["UU"] != cell_name("UU", "Blank"):
             fail("UU still reads " + cell_names(window)["UU"])
         wait_until(lambda: ("object:property-change:accessible-name", "label", "1") in heard
-                   and ("object:property-change:accessible-name", "image", "UUL: character") in heard,
+                   and ("object:property-change:accessible-name", "image", cell_name("UUL", "Character")) in heard,
                    "the name changes of the counter and of UUL to be announced")
 
         # A refusal: the box comes up as an alert that reads the message, and its OK button answers it.
         press(named(window, "Move up"))
         alert = wait_until(lambda: next((w for w in children(application) if w.getRoleName() == "alert"), None),
                            "the refusal box")
-        if alert.name != "brenvik" or named(alert, EDGE_MESSAGE) is None:
+        if alert.name != TEXT["box_title"] or named(alert, TEXT["edge_message"]) is None:
             fail(f"the alert '{alert.name}' does not read the message")
-        wait_until(lambda: ("window:activate", "alert", "brenvik") in heard, "the alert to be announced")
+        wait_until(lambda: ("window:activate", "alert", TEXT["box_title"]) in heard, "the alert to be announced")
         ok = wait_until(lambda: next((button for panel in children(alert) for button in children(panel)
                                       if button.name == "OK"), None), "the alert's OK button")
         press(ok)

@@ -78,7 +78,7 @@ TEST(LongPlayTest, CountsEveryPressAndMemoryStaysFlat)
     const auto press = [&](int index) {
         QPushButton* button
             = window.findChild<QPushButton*>(test::PressOf(kRound[static_cast<std::size_t>(index) % kRound.size()]).button);
-        for (const test::ShownBox& box : test::AnswerBoxes([&] { QTest::mouseClick(button, Qt::LeftButton); }))
+        for (const test::AnsweredBox& box : test::AnswerBoxes([&] { QTest::mouseClick(button, Qt::LeftButton); }))
             ++(box.text == edgeMessage ? edgeRefusals : otherBoxes);
         QCoreApplication::processEvents();  // the cells' paints, as the event loop would run them
     };

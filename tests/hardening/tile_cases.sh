@@ -3,7 +3,7 @@
 # writes them. The first press repaints the board, which needs Character.bmp.
 #
 # A damaged tile must end the game within a second of the press: the run-time error report on
-# stderr naming the file and what is wrong with it, a box titled "brenvik", and exit code 1 once
+# stderr naming the file and what is wrong with it, a box with the application title, and exit code 1 once
 # the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
 # game go on. A missing tile with the program's standard streams closed, as some launchers start
 # it, must end it the same way: the box, and exit code 1.

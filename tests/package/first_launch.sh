@@ -33,7 +33,7 @@ tiles="$HOME/My Documents/ruviroded"
 read -r -a command <<<"$command_line"
 "${command[@]}" >"$WORK/stdout" 2>"$WORK/stderr" &
 PLIMO_PID=$!
-window=$(wait_for_window "Plimo Maze Test")
+window=$(wait_for_window "$WINDOW_TITLE")
 
 if [ "$case" = unwritable-tile-folder ]; then
     [ ! -e "$tiles" ] || fail "a tile folder was made inside a file"

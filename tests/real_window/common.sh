@@ -2,13 +2,20 @@
 # see in_x_server.sh): the window's and the boxes' titles, where the controls are, pressing the
 # buttons, playing a route, and what the program wrote, shown whenever a test fails.
 
-WINDOW_TITLE="Plimo Maze Test"
-BOX_TITLE=brenvik  # every message box, refusals and the win alike
+# GAME_TEXT[NAME] is one of the game's texts, as the build wrote them from the game's own
+# constants into the file PLIMO_GAME_TEXTS (see tests/GameTexts.cpp).
+declare -A GAME_TEXT
+while IFS=$'\t' read -r name text; do
+    GAME_TEXT[$name]=$text
+done <"${PLIMO_GAME_TEXTS:?names no file of the game texts: run the test through ctest}"
+
+WINDOW_TITLE=${GAME_TEXT[window_title]}
+BOX_TITLE=${GAME_TEXT[box_title]}  # every message box, refusals and the win alike
 
 # A quickest route from the start to the goal, a letter a press (U, L, R, D): 29 presses, three of
 # them against the edge at a corner, each of which brings the edge message. It is the C++ tests'
-# kLeftFirstRoute, read from where they define it.
-QUICKEST_ROUTE=$(sed -n 's/.*kLeftFirstRoute = "\([UDLR]*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../RulesTestSupport.h")
+# kLeftFirstRoute.
+QUICKEST_ROUTE=${GAME_TEXT[quickest_route]}
 
 # BOX_OF[NAME] is "LEFT TOP WIDTH HEIGHT", the control's box in the client area, from controls.txt.
 declare -A BOX_OF

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's play command, as a player runs it with an empty home folder: scripts/play.sh
 # builds the game, writes the 13 tiles into the tile folder and starts the game, which then plays
-# from those tiles and quits with exit code 0.
+# from those tiles and quits with exit code 0. What the build says goes to stdout, so that a
+# compiler's warning is never taken for the game writing to stderr.
 # Usage: play_command.sh SOURCE-FOLDER
 set -euo pipefail
 source_folder=$1
@@ -27,5 +28,5 @@ play_route "$window" L
 press "$window" KILL
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "KILL ended the game with exit code $EXIT_CODE"
-[ -z "$(program_stderr | grep -v 'XDG_RUNTIME_DIR')" ] || fail "the game wrote to stderr: $(program_stderr)"
+[ -z "$(program_stderr)" ] || fail "the game wrote to stderr: $(program_stderr)"
 echo "play.sh built the game, wrote the tiles and started it"
