@@ -10,10 +10,10 @@
 // Usage: plimo-bench-repaint [ROUNDS | large]. Prints "name value" lines that bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
-#include "display/LittleEndian.h"
-#include "display/TileLoader.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include "rules/GameState.h"
 

@@ -4,9 +4,9 @@
 // then both bitmaps, rows bottom-up, each row padded to a multiple of 4 bytes.
 #include "desktop/IconFile.h"
 
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
-#include "display/QtText.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/QtText.h"
 
 #include <QDir>
 #include <QFile>

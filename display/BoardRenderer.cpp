@@ -3,7 +3,7 @@
 // same board behind.
 #include "BoardRenderer.h"
 
-#include "TileLoader.h"
+#include "pictures/TileLoader.h"
 
 #include <optional>
 #include <string_view>

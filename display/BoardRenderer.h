@@ -4,8 +4,8 @@
 #pragma once
 
 #include "PictureBox.h"
-#include "TileLoader.h"
-#include "Tiles.h"
+#include "pictures/TileLoader.h"
+#include "pictures/Tiles.h"
 
 #include "rules/Board.h"
 #include "rules/GameState.h"
@@ -27,7 +27,7 @@ using BoardCells = std::array<PictureBox*, kCellCount>;
 void ShowOnCell(PictureBox& cell, const QImage& picture, Tile tile);
 
 // Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
-// ShownPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
+// StretchedPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
 // name, as it was.
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder);
 

@@ -4,9 +4,9 @@
 // cells are named after what they show from the start.
 #include "Form1.h"
 
-#include "Drawings.h"
+#include "pictures/Drawings.h"
 #include "Program.h"
-#include "QtText.h"
+#include "pictures/QtText.h"
 
 #include "rules/Moves.h"
 #include "rules/WinCheck.h"

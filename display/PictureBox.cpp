@@ -5,10 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QRect>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace plimo {
@@ -20,36 +17,6 @@ QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* ob
     if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
-}
-
-// At a display scale other than 1 the picture is stretched over device pixels; with smoothing
-// off every device pixel takes one picture pixel's colour, so the art stays sharp. Whatever the
-// picture leaves transparent shows the background, never what was painted there before.
-//
-// A stretched picture is painted in bands of at most kBandRows device rows: Qt hands a stretch
-// over more rows than that to its GUI thread pool in pieces, and starting those threads costs the
-// window's first frame far more than the few rows they would paint. Each band is the same
-// drawing under a clip, so every pixel is the one a single drawing gives.
-constexpr int kBandRows = 64;
-
-void PaintPicture(QPainter& painter, const QRect& box, const QImage& picture, QRgb background)
-{
-    if (picture.isNull() || picture.hasAlphaChannel())
-        painter.fillRect(box, QColor::fromRgb(background));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const qreal rowsPerPixel = std::max(qreal(1), std::abs(painter.deviceTransform().m22()));
-    const int bandHeight = std::max(1, static_cast<int>(kBandRows / rowsPerPixel));
-    if (box.height() <= bandHeight || picture.isNull()) {
-        painter.drawImage(box, picture);
-        return;
-    }
-    for (int top = box.top(); top <= box.bottom(); top += bandHeight) {
-        painter.save();
-        painter.setClipRect(QRect(box.left(), top, box.width(), std::min(bandHeight, box.bottom() + 1 - top)),
-                            Qt::IntersectClip);
-        painter.drawImage(box, picture);
-        painter.restore();
-    }
 }
 
 // QImage's comparison, sooner: equal bytes are equal pictures, and a tile's picture is compared
@@ -67,18 +34,6 @@ bool SamePixels(const QImage& a, const QImage& b)
 }
 
 }  // namespace
-
-QImage ShownPicture(const QImage& picture, const PictureLook& look)
-{
-    const bool opaque = picture.format() == QImage::Format_RGB32;
-    if (opaque && picture.size() == look.deviceSize && picture.devicePixelRatio() == look.ratio)
-        return picture;
-    QImage shown(look.deviceSize, QImage::Format_RGB32);
-    shown.setDevicePixelRatio(look.ratio);
-    QPainter painter(&shown);
-    PaintPicture(painter, QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()), picture, look.background);
-    return shown;
-}
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -108,7 +63,7 @@ PictureLook PictureBox::look() const
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintPicture(painter, rect(), picture_, palette().color(QPalette::Window).rgb());
+    PaintStretched(painter, rect(), picture_, palette().color(QPalette::Window).rgb());
 }
 
 }  // namespace plimo

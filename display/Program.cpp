@@ -2,7 +2,7 @@
 // error through Qt's own frames, or resuming the handler that failed, is never safe.
 #include "Program.h"
 
-#include "QtText.h"
+#include "pictures/QtText.h"
 
 #include <QMessageBox>
 

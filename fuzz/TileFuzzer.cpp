@@ -7,9 +7,9 @@
 // Qt itself is not instrumented, so a read past a buffer inside its painting goes unseen by the
 // sanitizers; the checks below catch the cause instead: every pixel of a colour-table picture
 // names an entry of its table, and painting gives the same pixels whatever was there before.
-#include "display/LittleEndian.h"
-#include "display/PictureBox.h"
-#include "display/TileLoader.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/StretchedPicture.h"
+#include "pictures/TileLoader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fromQt == picture);
 
     for (const Look& look : kLooks) {
-        const QImage shown = plimo::ShownPicture(picture, {look.deviceSize, look.ratio, kBackground});
+        const QImage shown = plimo::StretchedPicture(picture, {look.deviceSize, look.ratio, kBackground});
         Check(shown.size() == look.deviceSize && !shown.hasAlphaChannel());
         Check(PaintedOver(shown, 0xFF000000) == PaintedOver(shown, 0xFFFFFFFF));
     }

@@ -3,7 +3,7 @@
 // picture equal to the one it shows paints nothing.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 #include "display/PictureBox.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
     }
     EXPECT_EQ(painted, expected);
     // And a cell's ready-made picture of this look is painted pixel for pixel.
-    EXPECT_EQ(ShownPicture(picture, {painted.size(), shown.ratio, background}), expected);
+    EXPECT_EQ(StretchedPicture(picture, {painted.size(), shown.ratio, background}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());

@@ -3,7 +3,7 @@
 // comparing their pictures with the game's drawings.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 #include "tiles/TileWriter.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "RulesTestSupport.h"
 
 #include "display/Form1.h"
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include <QImage>
 #include <QString>

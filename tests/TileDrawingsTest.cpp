@@ -2,8 +2,8 @@
 // the shapes, the turned tiles, the plus the five block pieces make, the frame and the icon.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/TileLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "TileDamages.h"
 
 #include "display/BoardRenderer.h"
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
 
 #include <QBuffer>
@@ -389,8 +389,8 @@ TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
     // As a cell paints it, at any scale, over any background.
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QSize device(qRound(32 * ratio), qRound(32 * ratio));
-        const QImage shown = ShownPicture(picture, {device, ratio, qRgb(255, 255, 255)});
-        EXPECT_EQ(shown, ShownPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
+        const QImage shown = StretchedPicture(picture, {device, ratio, qRgb(255, 255, 255)});
+        EXPECT_EQ(shown, StretchedPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
         EXPECT_EQ(shown.pixel(device.width() - 1, device.height() - 1), qRgb(0, 0, 0));
     }
 }

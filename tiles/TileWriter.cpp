@@ -5,7 +5,7 @@
 // A write that fails removes its temporary file.
 #include "TileWriter.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 
 #include <QRandomGenerator>
 

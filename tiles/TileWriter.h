@@ -4,7 +4,7 @@
 // leaves an empty or half-written tile for the game to stop on.
 #pragma once
 
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include <QByteArray>
 

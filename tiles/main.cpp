@@ -4,7 +4,7 @@
 // 2 for a wrong command line.
 #include "tiles/TileWriter.h"
 
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 #include "rules/RunTimeError.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "RulesTestSupport.h"
 
 #include "desktop/IconFile.h"
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
 
 #include <QBuffer>
 #include <QFile>

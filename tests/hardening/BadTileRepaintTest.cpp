@@ -6,8 +6,8 @@
 #include "TileDamages.h"
 
 #include "display/BoardRenderer.h"
-#include "display/Drawings.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
 #include "rules/Moves.h"
 

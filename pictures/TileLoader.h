@@ -4,8 +4,8 @@
 // the bytes, so bytes read now that equal the memo's in full give the memo's picture.
 #pragma once
 
-#include "PictureBox.h"
-#include "Tiles.h"
+#include "pictures/StretchedPicture.h"
+#include "pictures/Tiles.h"
 
 #include "rules/RunTimeError.h"
 
@@ -60,7 +60,7 @@ public:
     TileFolderReader(const TileFolderReader&) = delete;
     TileFolderReader& operator=(const TileFolderReader&) = delete;
 
-    // The tile as a cell of this look shows it (ShownPicture), read from its file now; throws
+    // The tile as a cell of this look shows it (StretchedPicture), read from its file now; throws
     // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
     // differ from those the tile's memo last decoded for this look and from the game's own file
     // for the tile (TileFile), which gives the drawing the program holds. A file too large for a memo

@@ -5,10 +5,10 @@
 // (bench/RepaintBench.cpp measures it): a repaint opens its folder once and the files relative to
 // it, builds a file's path only to name it in an error, and decodes only bytes that differ from
 // those its memo last decoded.
-#include "TileLoader.h"
+#include "pictures/TileLoader.h"
 
-#include "Drawings.h"
-#include "LittleEndian.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -463,7 +463,7 @@ QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
     QImage shown = ownFile ? TilePicture(tile) : DecodeOrProblem(bytes, problem);
     if (shown.isNull())
         throw TileError(TilePath(tile), problem);
-    shown = ShownPicture(shown, look);  // the full-size picture goes here
+    shown = StretchedPicture(shown, look);  // the full-size picture goes here
     if (keptInMemo) {
         memo = {bytes.toByteArray(), look, shown};
     } else {

@@ -6,7 +6,7 @@
 // and the finished canvases are tables in the program. The window shows them as they stand, at 32
 // bits per pixel, so that its first frame neither draws nor converts a picture; the 24-bit form
 // of a tile file and the icon's palette forms are made from the same tables when asked for.
-#include "Drawings.h"
+#include "pictures/Drawings.h"
 
 #include <QList>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // read side by side.
 #pragma once
 
-#include "Tiles.h"
+#include "pictures/Tiles.h"
 
 #include <QIcon>
 #include <QImage>
