@@ -113,9 +113,9 @@ std::array<Tile, kCellCount> StartTiles()
 QImage FrameDrawing(FramePiece piece)
 {
     switch (piece) {
-    case FramePiece::Corner: return FrameCornerPicture();
-    case FramePiece::VerticalEdge: return FrameVerticalEdgePicture();
-    case FramePiece::HorizontalEdge: return FrameHorizontalEdgePicture();
+    case FramePiece::Corner: return FrameCornerDrawing();
+    case FramePiece::VerticalEdge: return FrameVerticalEdgeDrawing();
+    case FramePiece::HorizontalEdge: return FrameHorizontalEdgeDrawing();
     case FramePiece::None: break;
     }
     return {};
@@ -301,7 +301,7 @@ void Form1::createControls()
             // the first repaint finds every cell it leaves as it was already showing its picture.
             QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
             if (drawing.isNull())
-                drawing = TilePicture(tile);
+                drawing = TileDrawing(tile);
             ShowOnCell(*picture, drawing, tile);
             cells_[GridIndex(control.cell)] = picture;
             widget = picture;

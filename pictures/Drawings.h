@@ -1,6 +1,6 @@
 // The game's built-in pixel art: the 13 tiles, the three frame pieces and the program's icon.
 // Every picture is drawn by code that follows its description row by row, so that the two can be
-// read side by side.
+// read side by side. Each is drawn once, when first asked for, and shared from then on.
 #pragma once
 
 #include "pictures/Tiles.h"
@@ -8,37 +8,24 @@
 #include <QIcon>
 #include <QImage>
 
-#include <span>
-#include <vector>
-
 namespace plimo {
 
-// A tile's drawing: 32 by 32 pixels, 24 bits per pixel, 3780 pixels per metre, so that saving
-// it as BMP gives the 3126-byte file form.
-QImage DrawTile(Tile tile);
+// A tile's drawing: 32 by 32 opaque pixels (QImage::Format_RGB32, the form a tile file decodes
+// to) at 3780 pixels per metre, so that saving it as BMP gives the 3126-byte 24-bit file form.
+QImage TileDrawing(Tile tile);
 
-// The frame around the board: a 5 by 5 corner piece, a 5 by 32 vertical edge piece and a
-// 32 by 5 horizontal edge piece, in black and white, 24 bits per pixel.
-QImage DrawFrameCorner();
-QImage DrawFrameVerticalEdge();
-QImage DrawFrameHorizontalEdge();
+// The frame around the board, in black and white, in the same form: a 5 by 5 corner piece, a
+// 5 by 32 vertical edge piece and a 32 by 5 horizontal edge piece.
+QImage FrameCornerDrawing();
+QImage FrameVerticalEdgeDrawing();
+QImage FrameHorizontalEdgeDrawing();
 
-// The same drawings as the window shows them: the same pixels at 32 bits per pixel
-// (QImage::Format_RGB32, the form a tile file decodes to and the one the painter draws without a
-// conversion), over pixels made when the program was built, so that they cost neither drawing nor
-// copying. The images are read-only views; writing to one gives it a copy of its own.
-QImage TilePicture(Tile tile);
+// The program's icon, a slanted sheet, in the same form: at 32 or 16 pixels a side in colours of
+// the standard 16-colour palette, and at 32 in black and white alone.
+QImage IconDrawing(int side);
+QImage IconDrawingInTwoColours();
 
-// The tile's file as the game writes it: its drawing as a 24-bit BMP picture at 96 dpi. Read, it
-// gives TilePicture(tile).
-std::span<const char> TileFile(Tile tile);
-QImage FrameCornerPicture();
-QImage FrameVerticalEdgePicture();
-QImage FrameHorizontalEdgePicture();
-
-// The program's icon, three images: 32 by 32 in 2 colours, 32 by 32 in 16 colours and
-// 16 by 16 in 16 colours (the standard 16-colour palette).
-std::vector<QImage> ProgramIconImages();
+// The window's icon: the three icon drawings.
 QIcon ProgramIcon();
 
 }  // namespace plimo

@@ -73,7 +73,7 @@ KnownPictures TileDrawings(const std::string& prefix)
 {
     KnownPictures drawings;
     for (const TileFacts& facts : kTiles)
-        drawings.emplace_back(DrawTile(facts.tile).convertToFormat(QImage::Format_RGB888), prefix + std::string(TileName(facts.tile)));
+        drawings.emplace_back(TileDrawing(facts.tile).convertToFormat(QImage::Format_RGB888), prefix + std::string(TileName(facts.tile)));
     return drawings;
 }
 

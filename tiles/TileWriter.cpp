@@ -7,9 +7,11 @@
 
 #include "pictures/Drawings.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -222,8 +224,12 @@ private:
 
 QByteArray TileFileBytes(Tile tile)
 {
-    const std::span<const char> file = TileFile(tile);
-    return QByteArray(file.data(), static_cast<qsizetype>(file.size()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!TileDrawing(tile).save(&buffer, "BMP"))
+        throw std::logic_error("TileFileBytes: Qt's BMP writer failed");
+    return bytes;
 }
 
 std::string ShownPath(const std::filesystem::path& path)
