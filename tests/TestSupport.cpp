@@ -69,6 +69,16 @@ std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer an
     return shown;
 }
 
+int CountPixels(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
 KnownPictures TileDrawings(const std::string& prefix)
 {
     KnownPictures drawings;

@@ -57,6 +57,9 @@ std::vector<ShownBox> AnswerBoxes(const std::function<void()>& action, Answer an
 // Pictures a cell may show, each with the label that names it.
 using KnownPictures = std::vector<std::pair<QImage, std::string>>;
 
+// How many of the picture's pixels have the colour.
+int CountPixels(const QImage& image, QRgb colour);
+
 // The game's 13 drawings, each labelled with its tile's name ("BButtonRed") after the prefix.
 KnownPictures TileDrawings(const std::string& prefix = "");
 

@@ -45,16 +45,6 @@ std::string NameOf(Tile tile) { return std::string(TileName(tile)); }
 
 std::string CaseNameOf(const testing::TestParamInfo<Tile>& info) { return NameOf(info.param); }
 
-int Count(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    }
-    return count;
-}
-
 // Clockwise on screen, since rows run downwards.
 QImage TurnedClockwise(const QImage& image, int quarterTurns)
 {
@@ -174,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, DescribedTile,
 
 TEST(Blank, IsAllWhite)
 {
-    EXPECT_EQ(Count(TileDrawing(Tile::Blank), kWhite), 1024);
+    EXPECT_EQ(test::CountPixels(TileDrawing(Tile::Blank), kWhite), 1024);
 }
 
 // ---- Turned tiles ----
@@ -260,8 +250,8 @@ TEST(Switch, DiscOutlineIsBlackAsTabulated)
 TEST(Switch, RedFillsTheDiscBetweenItsOutline)
 {
     const QImage image = TileDrawing(Tile::ButtonU);
-    EXPECT_EQ(Count(image.copy(0, 8, 32, 1), kRed), 0) << "row 8";
-    EXPECT_EQ(Count(image.copy(0, 23, 32, 1), kRed), 0) << "row 23";
+    EXPECT_EQ(test::CountPixels(image.copy(0, 8, 32, 1), kRed), 0) << "row 8";
+    EXPECT_EQ(test::CountPixels(image.copy(0, 23, 32, 1), kRed), 0) << "row 23";
     for (int y = 9; y <= 22; ++y) {
         int first = 8;
         while (image.pixel(first, y) != kBlack)
@@ -293,8 +283,8 @@ TEST(Switch, RedFillsTheDiscBetweenItsOutline)
 TEST(OpenPlate, IsA640PixelRedOctagonOnWhite)
 {
     const QImage image = TileDrawing(Tile::BButtonRed);
-    EXPECT_EQ(Count(image, kRed), 640);
-    EXPECT_EQ(Count(image, kWhite), 1024 - 640);
+    EXPECT_EQ(test::CountPixels(image, kRed), 640);
+    EXPECT_EQ(test::CountPixels(image, kWhite), 1024 - 640);
 }
 
 TEST(OpenPlate, RowsSpanAsDescribed)
@@ -312,7 +302,7 @@ TEST(OpenPlate, RowsSpanAsDescribed)
                 << "column " << x << ", row " << span.row;
     }
     for (const int row : {0, 1, 30, 31})
-        EXPECT_EQ(Count(image.copy(0, row, 32, 1), kWhite), 32) << "row " << row;
+        EXPECT_EQ(test::CountPixels(image.copy(0, row, 32, 1), kWhite), 32) << "row " << row;
 }
 
 TEST(OpenPlate, IsUnchangedByAQuarterTurn)
@@ -401,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Character, CharacterPart,
 TEST(BlockCentre, IsOrangeWithBrownCornerPixels)
 {
     const QImage image = TileDrawing(Tile::ShiftingBlockA);
-    EXPECT_EQ(Count(image, kOrange), 1020);
+    EXPECT_EQ(test::CountPixels(image, kOrange), 1020);
     for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
         EXPECT_EQ(image.pixel(corner), kBrown);
 }
@@ -471,15 +461,15 @@ TEST(BlockPlus, IsOneShape)
             next.push(q);
         }
     }
-    EXPECT_EQ(reached, 96 * 96 - Count(plus, kWhite)) << "every coloured pixel joins the centre";
+    EXPECT_EQ(reached, 96 * 96 - test::CountPixels(plus, kWhite)) << "every coloured pixel joins the centre";
 }
 
 TEST(BlockPlus, HasNoWhiteWhereTheArmsMeetTheCentre)
 {
     const QImage plus = BlockPlus();
     // Below the arms' rounded caps, which start 12 pixels in from each end.
-    EXPECT_EQ(Count(plus.copy(32, 12, 32, 72), kWhite), 0);
-    EXPECT_EQ(Count(plus.copy(12, 32, 72, 32), kWhite), 0);
+    EXPECT_EQ(test::CountPixels(plus.copy(32, 12, 32, 72), kWhite), 0);
+    EXPECT_EQ(test::CountPixels(plus.copy(12, 32, 72, 32), kWhite), 0);
 }
 
 TEST(BlockPlus, IsOutlinedInBrown)

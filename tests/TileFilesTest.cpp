@@ -460,6 +460,35 @@ TEST(TileLoaderTest, PixelsPastAShortColourTableShowBlackEveryTime)
     }
 }
 
+void WriteTileFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The character's cell of a new window as each of two repaints leaves it, and the window's
+// background colour.
+struct CellOverRepaints {
+    std::vector<QImage> shown;
+    QRgb background = 0;
+};
+
+CellOverRepaints CharacterCellOverRepaints()
+{
+    GameState game;
+    Form1 window(game);
+    window.show();
+    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
+    CellOverRepaints seen;
+    seen.background = cell.palette().color(QPalette::Window).rgb();
+    for (int press = 0; press < 2; ++press) {
+        RedrawBoard(game, window.cells());
+        seen.shown.push_back(cell.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    return seen;
+}
+
 // ---- Run-length coded tiles ----
 
 // A 4 by 2 tile of 8 or 4 bits a pixel, run-length coded: a colour table of red, green, blue and
@@ -530,24 +559,14 @@ TEST_P(RunLengthTileTest, ShowsWhatItsRunsDrawAndTheBackgroundElsewhere)
     // The cell shows each picture pixel as an 8 by 16 block, the window's background where the
     // stream drew nothing, at every repaint.
     const test::TileFolderFixture tiles;
-    {
-        QFile file(tiles.path(Tile::Character));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    GameState game;
-    Form1 window(game);
-    window.show();
-    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
-    const QRgb background = cell.palette().color(QPalette::Window).rgb();
-    for (int press = 0; press < 2; ++press) {
-        RedrawBoard(game, window.cells());
-        const QImage shown = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    WriteTileFile(tiles.path(Tile::Character), bytes);
+    const CellOverRepaints cell = CharacterCellOverRepaints();
+    for (std::size_t press = 0; press < cell.shown.size(); ++press) {
         int wrong = 0;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
                 const char letter = GetParam().shows[static_cast<std::size_t>(y / 16)][x / 8];
-                wrong += shown.pixel(x, y) != (letter == '.' ? background : LetterColour(letter));
+                wrong += cell.shown[press].pixel(x, y) != (letter == '.' ? cell.background : LetterColour(letter));
             }
         }
         EXPECT_EQ(wrong, 0) << "pixels of the character's cell show something else, press " << press;
@@ -606,25 +625,15 @@ QByteArray TransparentTile()
 TEST(TileLoaderTest, TransparentPartsOfATileShowTheWindowBackground)
 {
     const test::TileFolderFixture tiles;
-    {
-        QFile file(tiles.path(Tile::Character));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(TransparentTile());
-    }
+    WriteTileFile(tiles.path(Tile::Character), TransparentTile());
     ASSERT_TRUE(LoadTile(tiles.path(Tile::Character)).hasAlphaChannel());
-    GameState game;
-    Form1 window(game);
-    window.show();
-    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
-    const QRgb background = cell.palette().color(QPalette::Window).rgb();
-    for (int press = 0; press < 2; ++press) {
-        RedrawBoard(game, window.cells());
-        const QImage shown = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const CellOverRepaints cell = CharacterCellOverRepaints();
+    for (const QImage& shown : cell.shown) {
         EXPECT_EQ(shown.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
         int wrong = 0;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x)
-                wrong += (x != 0 || y != 0) && shown.pixel(x, y) != background;
+                wrong += (x != 0 || y != 0) && shown.pixel(x, y) != cell.background;
         }
         EXPECT_EQ(wrong, 0) << "pixels of the character's cell show something else than the background";
     }

@@ -1,7 +1,7 @@
 // The icon's images and the Windows icon file: the images in their palettes against the icon
 // drawings, the file's directory and bitmaps read back field by field and pixel by pixel, Qt's
 // own icon reader agreeing, and the build writing that very file.
-#include "RulesTestSupport.h"
+#include "TestSupport.h"
 
 #include "desktop/IconFile.h"
 #include "pictures/Drawings.h"
@@ -151,16 +151,6 @@ constexpr QRgb Rgb(std::uint32_t hex) { return 0xFF000000u | hex; }
 constexpr QRgb kWhite = Rgb(0xFFFFFF);
 constexpr QRgb kBlack = Rgb(0x000000);
 
-int Count(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    }
-    return count;
-}
-
 const QList<QRgb> kStandardPalette = {
     Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000), Rgb(0x000080), Rgb(0x800080),
     Rgb(0x008080), Rgb(0xC0C0C0), Rgb(0x808080), Rgb(0xFF0000), Rgb(0x00FF00), Rgb(0xFFFF00),
@@ -197,8 +187,8 @@ TEST(Icon, TwoColourImageIsBlackAndWhite)
     const QImage image = ProgramIconImages()[0];
     const QList<QRgb> table = image.colorTable();
     EXPECT_EQ(std::set<QRgb>(table.begin(), table.end()), (std::set<QRgb>{kBlack, kWhite}));
-    EXPECT_GT(Count(image, kBlack), 0);
-    EXPECT_GT(Count(image, kWhite), 0);
+    EXPECT_GT(test::CountPixels(image, kBlack), 0);
+    EXPECT_GT(test::CountPixels(image, kWhite), 0);
 }
 
 struct Centre {
@@ -209,7 +199,7 @@ struct Centre {
 Centre CentreOf(const QImage& image, QRgb colour)
 {
     Centre centre;
-    const int count = Count(image, colour);
+    const int count = test::CountPixels(image, colour);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixel(x, y) == colour) {
@@ -228,9 +218,9 @@ TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
     const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
     const QRgb cyan = Rgb(0x00FFFF);
     const QRgb grey = Rgb(0x808080);
-    ASSERT_GT(Count(image, kWhite), 0);
-    ASSERT_GT(Count(image, cyan), 0);
-    ASSERT_GT(Count(image, grey), 0);
+    ASSERT_GT(test::CountPixels(image, kWhite), 0);
+    ASSERT_GT(test::CountPixels(image, cyan), 0);
+    ASSERT_GT(test::CountPixels(image, grey), 0);
     const Centre outline = CentreOf(image, kBlack);
     EXPECT_LT(CentreOf(image, cyan).y, outline.y);
     EXPECT_GT(CentreOf(image, grey).x, outline.x);
