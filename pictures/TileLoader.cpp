@@ -208,11 +208,11 @@ void PadColourTable(QImage& picture)
 {
     if (picture.colorCount() == 0)
         return;
-    const int given = picture.colorCount();
+    const int inFile = picture.colorCount();
     const int entries = 1 << std::min(picture.depth(), 8);
-    if (given < entries) {
+    if (inFile < entries) {
         picture.setColorCount(entries);
-        for (int index = given; index < entries; ++index)
+        for (int index = inFile; index < entries; ++index)
             picture.setColor(index, qRgb(0, 0, 0));
     }
 }

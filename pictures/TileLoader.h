@@ -39,8 +39,8 @@ QImage DecodeTile(const QString& path, QByteArrayView bytes);
 // never end); a missing, unreadable, oversized or damaged file throws TileError.
 QImage LoadTile(const QString& path);
 
-// What a tile's memo keeps: the bytes it last decoded, the look it was shown for, and the
-// picture as shown.
+// What a tile's memo keeps: the bytes it last decoded, the look of the cell it was decoded for,
+// and the picture stretched to that look.
 struct TileMemo {
     QByteArray bytes;
     PictureLook look;
