@@ -1,6 +1,7 @@
 // The game's entry: create the window and run its event loop.
 #include "display/Form1.h"
 #include "display/Program.h"
+#include "process/StandardStreams.h"
 
 int main(int argc, char* argv[])
 {

@@ -10,10 +10,10 @@
 // Usage: plimo-bench-repaint [ROUNDS | large]. Prints "name value" lines that bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
-#include "display/LittleEndian.h"
-#include "display/TileLoader.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include "rules/GameState.h"
 
@@ -178,10 +178,14 @@ double PeakResidentBytes()
     Fail("no VmHWM in /proc/self/status");
 }
 
+// The square tile of the most pixels accepted.
+constexpr std::uint32_t kLargestSide = 4096;
+static_assert(std::int64_t{kLargestSide} * kLargestSide == kMostTilePixels);
+
 // A valid 24-bit tile of the largest size, black, stored sparse: its pixels take no disk space.
 void WriteLargestTile(const QString& path)
 {
-    constexpr std::uint32_t kSide = kLargestTileSide;
+    constexpr std::uint32_t kSide = kLargestSide;
     constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
     QByteArray header = "BM";
     AppendLittleU32(header, 54 + kPixelBytes);
@@ -213,7 +217,7 @@ int RunLarge()
 
     for (std::size_t t = 0; t < kTileCount; ++t)
         WriteLargestTile(TilePath(static_cast<Tile>(t)));
-    const double oneTile = double{kLargestTileSide} * kLargestTileSide * 4;  // decoded at 32 bits a pixel
+    const double oneTile = double{kMostTilePixels} * 4;  // decoded at 32 bits a pixel
     std::vector<double> times;
     for (int repaint = 0; repaint < kRepaints; ++repaint) {
         times.push_back(Microseconds([&] { RedrawBoard(game, window.cells()); }) / 1000);
@@ -221,7 +225,7 @@ int RunLarge()
     }
     const double peak = PeakResidentBytes();
 
-    std::printf("memory.large.side %d\n", kLargestTileSide);
+    std::printf("memory.large.side %u\n", kLargestSide);
     std::printf("memory.large.start.mb %.1f\n", start / 1e6);
     std::printf("memory.large.peak.mb %.1f\n", peak / 1e6);
     std::printf("memory.large.tile.mb %.1f\n", oneTile / 1e6);

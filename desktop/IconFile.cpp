@@ -4,13 +4,16 @@
 // then both bitmaps, rows bottom-up, each row padded to a multiple of 4 bytes.
 #include "desktop/IconFile.h"
 
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
-#include "display/QtText.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/QtText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -20,6 +23,54 @@ namespace {
 constexpr int kDirectoryBytes = 6;
 constexpr int kEntryBytes = 16;
 constexpr int kInfoHeaderBytes = 40;
+
+constexpr QRgb Rgb(std::uint32_t hex) { return 0xFF000000u | hex; }
+
+// The standard 16-colour palette, in its usual order.
+constexpr std::array<QRgb, 16> kStandardPalette = {
+    Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000),
+    Rgb(0x000080), Rgb(0x800080), Rgb(0x008080), Rgb(0xC0C0C0),
+    Rgb(0x808080), Rgb(0xFF0000), Rgb(0x00FF00), Rgb(0xFFFF00),
+    Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
+};
+
+QImage InStandardPalette(const QImage& drawing)
+{
+    QImage indexed(drawing.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(QList<QRgb>(kStandardPalette.begin(), kStandardPalette.end()));
+    for (int y = 0; y < drawing.height(); ++y) {
+        uchar* entryIndex = indexed.scanLine(y);
+        for (int x = 0; x < drawing.width(); ++x) {
+            const auto entry = std::find(kStandardPalette.begin(), kStandardPalette.end(), drawing.pixel(x, y));
+            if (entry == kStandardPalette.end())
+                throw std::logic_error("ProgramIconImages: a colour outside the standard palette");
+            entryIndex[x] = static_cast<uchar>(entry - kStandardPalette.begin());
+        }
+    }
+    return indexed;
+}
+
+// Each scan line holds one bit a pixel, the leftmost pixel in the highest bit of the first byte;
+// bit 0 is black and bit 1 white.
+QImage InBlackAndWhite(const QImage& drawing)
+{
+    constexpr QRgb kBlack = Rgb(0x000000);
+    constexpr QRgb kWhite = Rgb(0xFFFFFF);
+    QImage mono(drawing.size(), QImage::Format_Mono);
+    mono.setColorTable({kBlack, kWhite});
+    for (int y = 0; y < drawing.height(); ++y) {
+        uchar* bits = mono.scanLine(y);
+        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
+        for (int x = 0; x < drawing.width(); ++x) {
+            const QRgb colour = drawing.pixel(x, y);
+            if (colour != kBlack && colour != kWhite)
+                throw std::logic_error("ProgramIconImages: the two-colour drawing is not black and white");
+            if (colour == kWhite)
+                bits[x / 8] |= static_cast<uchar>(0x80u >> (x % 8));
+        }
+    }
+    return mono;
+}
 
 void AppendU8(QByteArray& bytes, int value) { bytes.append(static_cast<char>(value & 0xFF)); }
 
@@ -92,6 +143,12 @@ const QImage& InFullColour(const std::vector<QImage>& images, int size)
 }
 
 }  // namespace
+
+std::vector<QImage> ProgramIconImages()
+{
+    return {InBlackAndWhite(IconDrawingInTwoColours()), InStandardPalette(IconDrawing(32)),
+            InStandardPalette(IconDrawing(16))};
+}
 
 QByteArray IconFileBytes(const std::vector<QImage>& images)
 {

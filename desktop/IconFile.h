@@ -16,6 +16,11 @@ namespace plimo {
 // The files WriteIconFiles writes, the PNGs at 16 and 32 pixels and the icon file.
 inline constexpr std::array<std::string_view, 3> kIconFileNames = {"plimo-16.png", "plimo-32.png", "plimo.ico"};
 
+// The program's icon drawings (IconDrawing) in the palette forms of the icon file, in this order:
+// 32 by 32 in black and white (QImage::Format_Mono), then 32 by 32 and 16 by 16 in the standard
+// 16-colour palette (QImage::Format_Indexed8).
+std::vector<QImage> ProgramIconImages();
+
 // The images in the icon file form: one uncompressed bitmap an image, in the image's own colour
 // depth (1, 4 or 8 bits a pixel, from the size of its colour table), every pixel opaque. Each image
 // must be indexed, with at most 256 colours, and at most 256 pixels on a side; throws

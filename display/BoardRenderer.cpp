@@ -3,7 +3,7 @@
 // same board behind.
 #include "BoardRenderer.h"
 
-#include "TileLoader.h"
+#include "pictures/TileLoader.h"
 
 #include <optional>
 #include <string_view>
@@ -112,7 +112,7 @@ void NameCell(PictureBox& cell, Tile tile)
 
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
 {
-    cell.setPicture(folder.cellPicture(tile, cell.paintSurface()));
+    cell.setPicture(folder.cellPicture(tile, cell.look()));
 }
 
 std::vector<CellPaint> RepaintPlan(const GameState& state)

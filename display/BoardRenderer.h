@@ -4,8 +4,8 @@
 #pragma once
 
 #include "PictureBox.h"
-#include "TileLoader.h"
-#include "Tiles.h"
+#include "pictures/TileLoader.h"
+#include "pictures/Tiles.h"
 
 #include "rules/Board.h"
 #include "rules/GameState.h"
@@ -25,8 +25,9 @@ using BoardCells = std::array<PictureBox*, kCellCount>;
 // hears of real changes only. The cell's object name is its cell name.
 void NameCell(PictureBox& cell, Tile tile);
 
-// Loads the tile from its file in the folder and makes it the cell's picture, at the cell's size
-// (see PictureAsPainted). A tile that can't be loaded throws TileError and leaves the cell as it was.
+// Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
+// StretchedPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
+// name, as it was.
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder);
 
 // One paint of a repaint: the tile a cell is given.

@@ -4,9 +4,9 @@
 // cells are named after what they show from the start.
 #include "Form1.h"
 
-#include "Drawings.h"
+#include "pictures/Drawings.h"
 #include "Program.h"
-#include "QtText.h"
+#include "pictures/QtText.h"
 
 #include "rules/Moves.h"
 #include "rules/WinCheck.h"
@@ -109,9 +109,9 @@ std::array<Tile, kCellCount> StartTiles()
 QImage FrameDrawing(FramePiece piece)
 {
     switch (piece) {
-    case FramePiece::Corner: return FrameCornerPicture();
-    case FramePiece::VerticalEdge: return FrameVerticalEdgePicture();
-    case FramePiece::HorizontalEdge: return FrameHorizontalEdgePicture();
+    case FramePiece::Corner: return FrameCornerDrawing();
+    case FramePiece::VerticalEdge: return FrameVerticalEdgeDrawing();
+    case FramePiece::HorizontalEdge: return FrameHorizontalEdgeDrawing();
     case FramePiece::None: break;
     }
     return {};
@@ -179,9 +179,6 @@ Form1::Form1(GameState& game, QWidget* parent)
 void Form1::createControls()
 {
     std::vector<std::pair<int, QPushButton*>> tabOrder;
-    // Each drawing is made once and shared: seven cells show the floor and eight a plate.
-    std::array<QImage, kTileCount> tileDrawings;
-    std::array<QImage, 4> frameDrawings;
     const std::array<Tile, kCellCount> startTiles = StartTiles();
     for (const Control& control : kControls) {
         const QString name = QString::fromLatin1(control.name);
@@ -203,10 +200,7 @@ void Form1::createControls()
             break;
         case Kind::Frame: {
             auto* picture = new PictureBox(this);
-            QImage& frame = frameDrawings[static_cast<std::size_t>(control.frame)];
-            if (frame.isNull())
-                frame = FrameDrawing(control.frame);
-            picture->setPicture(frame);
+            picture->setPicture(FrameDrawing(control.frame));
             widget = picture;
             break;
         }
@@ -214,11 +208,7 @@ void Form1::createControls()
             const Tile tile = startTiles[GridIndex(control.cell)];
             auto* picture = new PictureBox(this);
             picture->setObjectName(name);  // NameCell names the cell by it
-            // In the 32-bit form a repaint gives: the first press repaints only the cells it changes.
-            QImage& drawing = tileDrawings[static_cast<std::size_t>(tile)];
-            if (drawing.isNull())
-                drawing = TilePicture(tile);
-            picture->setPicture(drawing);
+            picture->setPicture(TileDrawing(tile));
             NameCell(*picture, tile);
             cells_[GridIndex(control.cell)] = picture;
             widget = picture;

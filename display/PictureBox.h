@@ -3,29 +3,14 @@
 // whole box every time: transparent parts of a picture show the window's background colour.
 #pragma once
 
+#include "pictures/StretchedPicture.h"
+
 #include <QImage>
-#include <QRgb>
-#include <QSize>
 #include <QWidget>
 
 #include <optional>
 
 namespace plimo {
-
-// What a picture control paints on: its box in device pixels, the device pixel ratio, and the
-// background colour behind transparent pixels.
-struct PaintSurface {
-    QSize deviceSize;
-    qreal ratio = 1;
-    QRgb background = 0;
-
-    bool operator==(const PaintSurface&) const = default;
-};
-
-// The picture as a control paints it on this surface: an opaque picture of the box's device size,
-// each device pixel taking the colour of the picture pixel under it (nearest neighbour), over
-// the background. Given to such a control it is painted pixel for pixel.
-QImage PictureAsPainted(const QImage& picture, const PaintSurface& surface);
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -42,8 +27,8 @@ public:
     void holdUpdates();
     void releaseUpdates();
 
-    // What this control paints on now.
-    PaintSurface paintSurface() const;
+    // How this control paints a picture now.
+    PictureLook look() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,20 +2,14 @@
 // error through Qt's own frames, or resuming the handler that failed, is never safe.
 #include "Program.h"
 
-#include "QtText.h"
+#include "pictures/QtText.h"
 
 #include <QMessageBox>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace plimo {
 namespace {
@@ -74,17 +68,6 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent
     QMessageBox box(icon, ToQString(kApplicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-}
-
-void OpenClosedStandardStreams()
-{
-#ifdef Q_OS_UNIX
-    // The lowest free descriptor is the one that is closed, as those below it are open by then.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDWR) < 0)
-            return;
-    }
-#endif
 }
 
 Application::Application(int argc, char** argv)

@@ -26,11 +26,6 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent
 // failed.
 [[noreturn]] void ReportRunTimeError(std::string_view message);
 
-// Gives each of the standard input, output and error that is closed the null device, so that no
-// file or connection opened later takes its place and receives what is written to it. The first
-// thing a program does; nothing to do on Windows.
-void OpenClosedStandardStreams();
-
 // The game's application object. Every event handler runs inside notify(), which is where an
 // escaping error is caught and reported. The game takes no command line: Qt is given the
 // program's name alone, so that none of its own options (-qwindowtitle, -geometry, -style,

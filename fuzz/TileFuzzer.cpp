@@ -7,13 +7,11 @@
 // Qt itself is not instrumented, so a read past a buffer inside its painting goes unseen by the
 // sanitizers; the checks below catch the cause instead: every pixel of a colour-table picture
 // names an entry of its table, and painting gives the same pixels whatever was there before.
-#include "display/LittleEndian.h"
-#include "display/PictureBox.h"
-#include "display/TileLoader.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/StretchedPicture.h"
+#include "pictures/TileLoader.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QtGlobal>
 
@@ -103,17 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray longer = bytes.toByteArray() + QByteArray(4096, '\xa5');
     const QImage fromLonger = plimo::DecodeTile(QStringLiteral("fuzz.bmp"), longer);
     Check(fromLonger == picture);
-    // The game decodes its own 24-bit form itself: where Qt's decoder gives a picture without a
-    // colour table, the game's is the same, pixel for pixel.
-    QByteArray copy = bytes.toByteArray();
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device, "bmp");
-    if (const QImage fromQt = reader.read(); !fromQt.isNull() && fromQt.colorCount() == 0)
-        Check(fromQt == picture);
 
     for (const Look& look : kLooks) {
-        const QImage shown = plimo::PictureAsPainted(picture, {look.deviceSize, look.ratio, kBackground});
+        const QImage shown = plimo::StretchedPicture(picture, {look.deviceSize, look.ratio, kBackground});
         Check(shown.size() == look.deviceSize && !shown.hasAlphaChannel());
         Check(PaintedOver(shown, 0xFF000000) == PaintedOver(shown, 0xFFFFFFFF));
     }

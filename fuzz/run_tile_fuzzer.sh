@@ -14,7 +14,8 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$plimo_tiles" "$work/seeds" >/dev/null
-for form in "16 bottom-up 24" "64 bottom-up 24" "32 top-down 24" "32 bottom-up 8" "32 bottom-up 32"; do
+for form in "16 bottom-up 24" "64 bottom-up 24" "32 top-down 24" "32 bottom-up 8" "32 bottom-up 32" \
+    "32 bottom-up rle8" "32 bottom-up rle4"; do
     read -r size order bits <<<"$form"
     /usr/bin/python3 "$here/../tests/hardening/tile_picture.py" "$size" "$order" "$bits" \
         "$work/seeds/$size-$order-$bits.bmp" "$work/cell.ppm"

@@ -4,7 +4,7 @@
 #include "RulesTestSupport.h"
 #include "TestSupport.h"
 
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 #include "display/Program.h"
 
 #include <cstdlib>

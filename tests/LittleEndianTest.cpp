@@ -1,6 +1,6 @@
 // The file formats' little-endian numbers: what is appended reads back the same, byte order and
 // sign included.
-#include "display/LittleEndian.h"
+#include "pictures/LittleEndian.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // picture equal to the one it shows paints nothing, nor does one given while its updates are held.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 #include "display/PictureBox.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +37,15 @@ QImage TransparentStripe()
     return stripe;
 }
 
-QImage StartCharacter() { return DrawTile(Tile::Character); }
+QImage StartCharacter() { return TileDrawing(Tile::Character); }
 
 const PictureCase kPictureCases[] = {
-    {"FrameEdgeAtScale1", DrawFrameVerticalEdge, {8, 160}, 1.0},
-    {"FrameEdgeAtScale1_5", DrawFrameVerticalEdge, {8, 160}, 1.5},
-    {"FrameEdgeAtScale2", DrawFrameVerticalEdge, {8, 160}, 2.0},
-    {"FrameEdgeAtScale3", DrawFrameVerticalEdge, {8, 160}, 3.0},
-    {"FrameSideAtScale1_25", DrawFrameHorizontalEdge, {160, 8}, 1.25},
-    {"FrameCornerAtScale1", DrawFrameCorner, {8, 8}, 1.0},
+    {"FrameEdgeAtScale1", FrameVerticalEdgeDrawing, {8, 160}, 1.0},
+    {"FrameEdgeAtScale1_5", FrameVerticalEdgeDrawing, {8, 160}, 1.5},
+    {"FrameEdgeAtScale2", FrameVerticalEdgeDrawing, {8, 160}, 2.0},
+    {"FrameEdgeAtScale3", FrameVerticalEdgeDrawing, {8, 160}, 3.0},
+    {"FrameSideAtScale1_25", FrameHorizontalEdgeDrawing, {160, 8}, 1.25},
+    {"FrameCornerAtScale1", FrameCornerDrawing, {8, 8}, 1.0},
     {"TileAtScale2", StartCharacter, {32, 32}, 2.0},
     {"TileStretchedTallAtScale1", StartCharacter, {32, 301}, 1.0},
     {"TransparentAtScale1", TransparentStripe, {7, 203}, 1.0},
@@ -92,58 +92,10 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
     }
     EXPECT_EQ(painted, expected);
     // And a cell's ready-made picture of this look is painted pixel for pixel.
-    EXPECT_EQ(PictureAsPainted(picture, {painted.size(), shown.ratio, background}), expected);
+    EXPECT_EQ(StretchedPicture(picture, {painted.size(), shown.ratio, background}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxPaintTest, testing::ValuesIn(kPictureCases), test::CaseName());
-
-// The window's frame pieces and start tiles are its drawings in 32-bit form: painted stretched at
-// any display scale they give the very pixels their 24-bit drawings give.
-struct OpaqueFormCase {
-    const char* name;
-    QImage (*shown)();
-    QImage (*drawing)();
-    QSize box;  // pixels
-    qreal ratio;
-};
-
-QImage CharacterPicture() { return TilePicture(Tile::Character); }
-
-const OpaqueFormCase kOpaqueFormCases[] = {
-    {"CornerAtScale1", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.0},
-    {"CornerAtScale1_25", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.25},
-    {"CornerAtScale1_5", FrameCornerPicture, DrawFrameCorner, {8, 8}, 1.5},
-    {"VerticalEdgeAtScale1", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 1.0},
-    {"VerticalEdgeAtScale1_75", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 1.75},
-    {"VerticalEdgeAtScale3", FrameVerticalEdgePicture, DrawFrameVerticalEdge, {8, 160}, 3.0},
-    {"HorizontalEdgeAtScale1", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 1.0},
-    {"HorizontalEdgeAtScale1_25", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 1.25},
-    {"HorizontalEdgeAtScale2", FrameHorizontalEdgePicture, DrawFrameHorizontalEdge, {160, 8}, 2.0},
-    {"TileAtScale1", CharacterPicture, StartCharacter, {32, 32}, 1.0},
-    {"TileAtScale1_5", CharacterPicture, StartCharacter, {32, 32}, 1.5},
-};
-
-class PictureBoxOpaqueFormTest : public testing::TestWithParam<OpaqueFormCase> {};
-
-TEST_P(PictureBoxOpaqueFormTest, PaintsWhatTheDrawingPaints)
-{
-    const OpaqueFormCase& shown = GetParam();
-    PictureBox box;
-    box.resize(shown.box);
-    box.setPicture(shown.shown());
-    const PictureCase canvasCase = {shown.name, shown.drawing, shown.box, shown.ratio};
-    QImage painted = Canvas(canvasCase);
-    box.render(&painted);
-
-    PictureBox ofTheDrawing;
-    ofTheDrawing.resize(shown.box);
-    ofTheDrawing.setPicture(shown.drawing());
-    QImage expected = Canvas(canvasCase);
-    ofTheDrawing.render(&expected);
-    EXPECT_EQ(painted, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxOpaqueFormTest, testing::ValuesIn(kOpaqueFormCases), test::CaseName());
 
 // A shown 32 by 32 picture control, its paints counted from the start of the test on.
 class PictureBoxTest : public testing::Test {
@@ -151,7 +103,7 @@ protected:
     void SetUp() override
     {
         box.resize(32, 32);
-        box.setPicture(DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32));
+        box.setPicture(TileDrawing(Tile::Character).copy());
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         QCoreApplication::processEvents();
@@ -174,7 +126,7 @@ protected:
 TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
 {
 
-    const QImage equal = DrawTile(Tile::Character).convertToFormat(QImage::Format_RGB32);
+    const QImage equal = TileDrawing(Tile::Character).copy();
     ASSERT_NE(equal.cacheKey(), box.picture().cacheKey());
     box.setPicture(equal);
     QCoreApplication::processEvents();
@@ -193,7 +145,7 @@ TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 0);
 
-    box.setPicture(DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32));
+    box.setPicture(TileDrawing(Tile::Blank).copy());
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
 
@@ -209,7 +161,7 @@ TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
 TEST_F(PictureBoxTest, HeldUpdatesPaintOnlyTheChangeTheyEndWith)
 {
     const QImage character = box.picture();
-    const QImage floor = DrawTile(Tile::Blank).convertToFormat(QImage::Format_RGB32);
+    const QImage floor = TileDrawing(Tile::Blank).copy();
 
     // Away and back again: nothing to paint.
     box.holdUpdates();

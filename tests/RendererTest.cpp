@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "display/BoardRenderer.h"
-#include "display/TileLoader.h"
+#include "pictures/TileLoader.h"
 #include "rules/Moves.h"
 
 #include <QFile>

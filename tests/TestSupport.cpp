@@ -3,7 +3,7 @@
 // comparing their pictures with the game's drawings.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 #include "tiles/TileWriter.h"
 
 #include <QAbstractButton>
@@ -69,11 +69,21 @@ std::vector<AnsweredBox> AnswerBoxes(const std::function<void()>& action, Answer
     return shown;
 }
 
+int CountPixels(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
 KnownPictures TileDrawings(const std::string& prefix)
 {
     KnownPictures drawings;
     for (const TileFacts& facts : kTiles)
-        drawings.emplace_back(DrawTile(facts.tile).convertToFormat(QImage::Format_RGB888), prefix + std::string(TileName(facts.tile)));
+        drawings.emplace_back(TileDrawing(facts.tile).convertToFormat(QImage::Format_RGB888), prefix + std::string(TileName(facts.tile)));
     return drawings;
 }
 

@@ -6,7 +6,7 @@
 #include "RulesTestSupport.h"
 
 #include "display/Form1.h"
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include <QImage>
 #include <QString>
@@ -56,6 +56,9 @@ std::vector<AnsweredBox> AnswerBoxes(const std::function<void()>& action, Answer
 
 // Pictures a cell may show, each with the label that names it.
 using KnownPictures = std::vector<std::pair<QImage, std::string>>;
+
+// How many of the picture's pixels have the colour.
+int CountPixels(const QImage& image, QRgb colour);
 
 // The game's 13 drawings, each labelled with its tile's name ("BButtonRed") after the prefix.
 KnownPictures TileDrawings(const std::string& prefix = "");

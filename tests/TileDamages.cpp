@@ -2,7 +2,7 @@
 // real program's tile.
 #include "TileDamages.h"
 
-#include "display/LittleEndian.h"
+#include "pictures/LittleEndian.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The built-in drawings against what their descriptions say: the file form, the seven colours,
-// the shapes, the turned tiles, the plus the five block pieces make, the frame and the icon.
+// the shapes, the turned tiles, the plus the five block pieces make, and the frame.
 #include "TestSupport.h"
 
-#include "display/Drawings.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/TileLoader.h"
+#include "tiles/TileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QIcon>
+#include <QCryptographicHash>
 #include <QImage>
-#include <QPixmap>
 #include <QTransform>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <queue>
 #include <set>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -45,16 +44,6 @@ constexpr std::array<Tile, kTileCount> kAllTiles = [] {
 std::string NameOf(Tile tile) { return std::string(TileName(tile)); }
 
 std::string CaseNameOf(const testing::TestParamInfo<Tile>& info) { return NameOf(info.param); }
-
-int Count(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    }
-    return count;
-}
 
 // Clockwise on screen, since rows run downwards.
 QImage TurnedClockwise(const QImage& image, int quarterTurns)
@@ -94,11 +83,11 @@ char BlackOrWhite(QRgb colour) { return colour == kBlack ? 'K' : colour == kWhit
 
 class TileDrawingsEveryTileTest : public testing::TestWithParam<Tile> {};
 
-TEST_P(TileDrawingsEveryTileTest, IsThirtyTwoSquareAt24BitsAnd3780PixelsPerMetre)
+TEST_P(TileDrawingsEveryTileTest, IsThirtyTwoSquareOpaqueAnd3780PixelsPerMetre)
 {
-    const QImage image = DrawTile(GetParam());
+    const QImage image = TileDrawing(GetParam());
     EXPECT_EQ(image.size(), QSize(32, 32));
-    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.dotsPerMeterX(), 3780);
     EXPECT_EQ(image.dotsPerMeterY(), 3780);
 }
@@ -108,7 +97,7 @@ TEST_P(TileDrawingsEveryTileTest, SavesAsThe3126ByteBmpForm)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(DrawTile(GetParam()).save(&buffer, "BMP"));
+    ASSERT_TRUE(TileDrawing(GetParam()).save(&buffer, "BMP"));
     ASSERT_EQ(bytes.size(), 3126);
     const auto byteAt = [&bytes](int offset) { return static_cast<unsigned char>(bytes[offset]); };
     EXPECT_EQ(byteAt(10), 54) << "pixel data offset";
@@ -117,35 +106,38 @@ TEST_P(TileDrawingsEveryTileTest, SavesAsThe3126ByteBmpForm)
     EXPECT_EQ(byteAt(42) | byteAt(43) << 8, 3780) << "vertical pixels per metre";
 }
 
-// The game writes a tile's file from a table of its own: it is the file Qt writes for the drawing,
-// and reading it, by Qt or by the game, gives the picture the window shows.
-TEST_P(TileDrawingsEveryTileTest, FileIsWhatQtWritesAndReadsAsTheWindowsPicture)
-{
-    QByteArray viaQt;
-    QBuffer buffer(&viaQt);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(DrawTile(GetParam()).save(&buffer, "BMP"));
-    const std::span<const char> file = TileFile(GetParam());
-    const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
-    EXPECT_EQ(bytes, viaQt);
+// The SHA-256 of each tile's file as the game has always written it, in the order of the tiles:
+// players' tools and the tile folders already out there rely on these very bytes.
+constexpr std::array<const char*, kTileCount> kTileFileSha256 = {
+    "9a6ccf1fc25aeff7a57c00a6e8a005b3a6ca4d7a5c8d9b02a2fae0323825f2cd",  // Blank
+    "f03e768d82788b913626deaff72527e44ca5156dfe26f4ce645ebfc835f7c8b4",  // ButtonU
+    "8d5060ede80a32c6176eb56e40bbb27395fcd101750c9ad35ba85055fa3d95c7",  // ButtonR
+    "9a26d8361e40fcc2e0ef8b1ec75e423bad4753a5a2b8a1acb0a6eb78e462f20b",  // ButtonD
+    "e44d52c55b67adb2a550f0b66720e8e4cade3a24ab78021059b42372a0c07f69",  // ButtonL
+    "2dce58e4e4b9438933606a1d5dbe27b4130485fb13917023b35c0a7b43c6143b",  // BButtonRed
+    "7343a2f5510b849da734df67189427a3260ea4d966e6e7155d476ef0cdd474fc",  // BButtonGreen
+    "15713872d9e151c75c94ba1b8a455a1efa239b660b3092ab94e7c6d6999d6adb",  // Character
+    "0dbe507472825c7b425185a170abcd05ebb14a5823b5883715d801d4d53a8e47",  // ShiftingBlockA
+    "0ec17b48a2a0fd901aa04b9214905cb11e89b593b0c012aee8c5cd175d95f07c",  // ShiftingBlockU
+    "43b3f5aacba5c793064c5b57fe7e1df3646f726d392a195aab202e64ce6fa299",  // ShiftingBlockD
+    "0854f0a11b41a237305f491dba30ec16d3a40596fe43eb9d2b1bb0589aa51866",  // ShiftingBlockL
+    "1f3d7c86d9c2c77ef16d21d47366310c43f8c020dc0617dc3429f62fe02431ee",  // ShiftingBlockR
+};
 
-    const QImage picture = TilePicture(GetParam());
-    for (const QImage& read : {QImage::fromData(bytes, "BMP"), DecodeTile(QStringLiteral("tile.bmp"), bytes)}) {
-        EXPECT_EQ(read.format(), picture.format());
-        EXPECT_EQ(read.dotsPerMeterX(), picture.dotsPerMeterX());
-        EXPECT_EQ(read.dotsPerMeterY(), picture.dotsPerMeterY());
-        EXPECT_EQ(read, picture);
-    }
-}
-
-// The window shows the drawing itself, in the 32-bit form of a decoded tile file.
-TEST_P(TileDrawingsEveryTileTest, ShowsInTheWindowWithTheDrawingsPixelsAt32Bits)
+// The file the game writes for a tile holds the bytes it has always written, and reading it gives
+// the drawing the window shows.
+TEST_P(TileDrawingsEveryTileTest, FileIsTheOneTheGameHasAlwaysWrittenAndReadsAsItsDrawing)
 {
-    const QImage picture = TilePicture(GetParam());
-    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-    EXPECT_EQ(picture.dotsPerMeterX(), 3780);
-    EXPECT_EQ(picture.dotsPerMeterY(), 3780);
-    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), DrawTile(GetParam()));
+    const QByteArray bytes = TileFileBytes(GetParam());
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              kTileFileSha256[static_cast<std::size_t>(GetParam())]);
+
+    const QImage drawing = TileDrawing(GetParam());
+    const QImage read = DecodeTile(QStringLiteral("tile.bmp"), bytes);
+    EXPECT_EQ(read.format(), drawing.format());
+    EXPECT_EQ(read.dotsPerMeterX(), drawing.dotsPerMeterX());
+    EXPECT_EQ(read.dotsPerMeterY(), drawing.dotsPerMeterY());
+    EXPECT_EQ(read, drawing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsEveryTileTest, testing::ValuesIn(kAllTiles), CaseNameOf);
@@ -156,7 +148,7 @@ class TileDrawingsDescribedTileTest : public testing::TestWithParam<Tile> {};
 TEST_P(TileDrawingsDescribedTileTest, UsesOnlyTheSevenColours)
 {
     const std::set<QRgb> seven = {kWhite, kBlack, kRed, kYellow, kBlue, kOrange, kBrown};
-    const QImage image = DrawTile(GetParam());
+    const QImage image = TileDrawing(GetParam());
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x)
             ASSERT_TRUE(seven.count(image.pixel(x, y)) == 1) << "column " << x << ", row " << y;
@@ -172,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsDescribedTileTest,
 
 TEST(TileDrawingsTest, BlankIsAllWhite)
 {
-    EXPECT_EQ(Count(DrawTile(Tile::Blank), kWhite), 1024);
+    EXPECT_EQ(test::CountPixels(TileDrawing(Tile::Blank), kWhite), 1024);
 }
 
 // ---- Turned tiles ----
@@ -187,7 +179,7 @@ class TileDrawingsTurnedTileTest : public testing::TestWithParam<TurnCase> {};
 
 TEST_P(TileDrawingsTurnedTileTest, IsTheUprightDrawingTurnedClockwise)
 {
-    EXPECT_TRUE(SamePixels(DrawTile(GetParam().turned), TurnedClockwise(DrawTile(GetParam().upright), GetParam().quarterTurns)));
+    EXPECT_TRUE(SamePixels(TileDrawing(GetParam().turned), TurnedClockwise(TileDrawing(GetParam().upright), GetParam().quarterTurns)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileDrawingsTurnedTileTest,
@@ -204,22 +196,22 @@ TEST(TileDrawingsTest, SwitchPointersRunToTheEdgeTheSwitchShiftsTowards)
 {
     for (int along = 0; along <= 7; ++along) {
         for (int across = 15; across <= 16; ++across) {
-            EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(across, along), kBlack);
-            EXPECT_EQ(DrawTile(Tile::ButtonR).pixel(31 - along, across), kBlack);
-            EXPECT_EQ(DrawTile(Tile::ButtonD).pixel(across, 31 - along), kBlack);
-            EXPECT_EQ(DrawTile(Tile::ButtonL).pixel(along, across), kBlack);
+            EXPECT_EQ(TileDrawing(Tile::ButtonU).pixel(across, along), kBlack);
+            EXPECT_EQ(TileDrawing(Tile::ButtonR).pixel(31 - along, across), kBlack);
+            EXPECT_EQ(TileDrawing(Tile::ButtonD).pixel(across, 31 - along), kBlack);
+            EXPECT_EQ(TileDrawing(Tile::ButtonL).pixel(along, across), kBlack);
         }
     }
     // Beside the pointer: white outside the square, yellow inside it.
-    EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(14, 2), kWhite);
-    EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(17, 2), kWhite);
-    EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(14, 6), kYellow);
-    EXPECT_EQ(DrawTile(Tile::ButtonU).pixel(17, 6), kYellow);
+    EXPECT_EQ(TileDrawing(Tile::ButtonU).pixel(14, 2), kWhite);
+    EXPECT_EQ(TileDrawing(Tile::ButtonU).pixel(17, 2), kWhite);
+    EXPECT_EQ(TileDrawing(Tile::ButtonU).pixel(14, 6), kYellow);
+    EXPECT_EQ(TileDrawing(Tile::ButtonU).pixel(17, 6), kYellow);
 }
 
 TEST(TileDrawingsTest, SwitchYellowSquareHasAOnePixelBlackOutline)
 {
-    const QImage image = DrawTile(Tile::ButtonU);
+    const QImage image = TileDrawing(Tile::ButtonU);
     for (int i = 4; i <= 27; ++i) {
         EXPECT_EQ(image.pixel(i, 4), kBlack);
         EXPECT_EQ(image.pixel(i, 27), kBlack);
@@ -242,7 +234,7 @@ TEST(TileDrawingsTest, SwitchYellowSquareHasAOnePixelBlackOutline)
 
 TEST(TileDrawingsTest, SwitchDiscOutlineIsBlackAsTabulated)
 {
-    const QImage image = DrawTile(Tile::ButtonU);
+    const QImage image = TileDrawing(Tile::ButtonU);
     for (int i = 13; i <= 18; ++i) {
         EXPECT_EQ(image.pixel(i, 8), kBlack);
         EXPECT_EQ(image.pixel(i, 23), kBlack);
@@ -257,9 +249,9 @@ TEST(TileDrawingsTest, SwitchDiscOutlineIsBlackAsTabulated)
 // Red lies strictly between a row's outermost black disc pixels, and only there within the disc.
 TEST(TileDrawingsTest, SwitchRedFillsTheDiscBetweenItsOutline)
 {
-    const QImage image = DrawTile(Tile::ButtonU);
-    EXPECT_EQ(Count(image.copy(0, 8, 32, 1), kRed), 0) << "row 8";
-    EXPECT_EQ(Count(image.copy(0, 23, 32, 1), kRed), 0) << "row 23";
+    const QImage image = TileDrawing(Tile::ButtonU);
+    EXPECT_EQ(test::CountPixels(image.copy(0, 8, 32, 1), kRed), 0) << "row 8";
+    EXPECT_EQ(test::CountPixels(image.copy(0, 23, 32, 1), kRed), 0) << "row 23";
     for (int y = 9; y <= 22; ++y) {
         int first = 8;
         while (image.pixel(first, y) != kBlack)
@@ -290,9 +282,9 @@ TEST(TileDrawingsTest, SwitchRedFillsTheDiscBetweenItsOutline)
 
 TEST(TileDrawingsTest, OpenPlateIsA640PixelRedOctagonOnWhite)
 {
-    const QImage image = DrawTile(Tile::BButtonRed);
-    EXPECT_EQ(Count(image, kRed), 640);
-    EXPECT_EQ(Count(image, kWhite), 1024 - 640);
+    const QImage image = TileDrawing(Tile::BButtonRed);
+    EXPECT_EQ(test::CountPixels(image, kRed), 640);
+    EXPECT_EQ(test::CountPixels(image, kWhite), 1024 - 640);
 }
 
 TEST(TileDrawingsTest, OpenPlateRowsSpanAsDescribed)
@@ -302,7 +294,7 @@ TEST(TileDrawingsTest, OpenPlateRowsSpanAsDescribed)
         int from;
         int to;
     };
-    const QImage image = DrawTile(Tile::BButtonRed);
+    const QImage image = TileDrawing(Tile::BButtonRed);
     for (const Span span : {Span{2, 10, 21}, Span{8, 4, 27}, Span{9, 3, 28}, Span{10, 2, 29}, Span{15, 2, 29},
                             Span{21, 2, 29}, Span{22, 3, 28}, Span{23, 4, 27}, Span{29, 10, 21}}) {
         for (int x = 0; x < 32; ++x)
@@ -310,12 +302,12 @@ TEST(TileDrawingsTest, OpenPlateRowsSpanAsDescribed)
                 << "column " << x << ", row " << span.row;
     }
     for (const int row : {0, 1, 30, 31})
-        EXPECT_EQ(Count(image.copy(0, row, 32, 1), kWhite), 32) << "row " << row;
+        EXPECT_EQ(test::CountPixels(image.copy(0, row, 32, 1), kWhite), 32) << "row " << row;
 }
 
 TEST(TileDrawingsTest, OpenPlateIsUnchangedByAQuarterTurn)
 {
-    const QImage image = DrawTile(Tile::BButtonRed);
+    const QImage image = TileDrawing(Tile::BButtonRed);
     EXPECT_TRUE(SamePixels(TurnedClockwise(image, 1), image));
 }
 
@@ -323,8 +315,8 @@ bool Greenish(QRgb colour) { return qGreen(colour) >= 128 && qRed(colour) < 64 &
 
 TEST(TileDrawingsTest, LatchedPlateIsMostlyGreenWhereTheOpenPlateIsRedAndNowhereRed)
 {
-    const QImage open = DrawTile(Tile::BButtonRed);
-    const QImage latched = DrawTile(Tile::BButtonGreen);
+    const QImage open = TileDrawing(Tile::BButtonRed);
+    const QImage latched = TileDrawing(Tile::BButtonGreen);
     int greenInOctagon = 0;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -340,7 +332,7 @@ TEST(TileDrawingsTest, LatchedPlateIsMostlyGreenWhereTheOpenPlateIsRedAndNowhere
 
 TEST(TileDrawingsTest, CharacterIsItsOwnMirrorImage)
 {
-    const QImage image = DrawTile(Tile::Character);
+    const QImage image = TileDrawing(Tile::Character);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(image.pixel(x, y), image.pixel(31 - x, y)) << "column " << x << ", row " << y;
@@ -349,7 +341,7 @@ TEST(TileDrawingsTest, CharacterIsItsOwnMirrorImage)
 
 TEST(TileDrawingsTest, CharacterFillsColumns9To22AndRows4To27AndNothingOutside)
 {
-    const QImage image = DrawTile(Tile::Character);
+    const QImage image = TileDrawing(Tile::Character);
     int left = 32, right = -1, top = 32, bottom = -1;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -379,7 +371,7 @@ class TileDrawingsCharacterPartTest : public testing::TestWithParam<CharacterSpo
 
 TEST_P(TileDrawingsCharacterPartTest, HasItsColour)
 {
-    const QImage image = DrawTile(Tile::Character);
+    const QImage image = TileDrawing(Tile::Character);
     for (int x = GetParam().from; x <= GetParam().to; ++x)
         EXPECT_EQ(image.pixel(x, GetParam().row), GetParam().colour) << "column " << x;
 }
@@ -398,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Character, TileDrawingsCharacterPartTest,
 
 TEST(TileDrawingsTest, BlockCentreIsOrangeWithBrownCornerPixels)
 {
-    const QImage image = DrawTile(Tile::ShiftingBlockA);
-    EXPECT_EQ(Count(image, kOrange), 1020);
+    const QImage image = TileDrawing(Tile::ShiftingBlockA);
+    EXPECT_EQ(test::CountPixels(image, kOrange), 1020);
     for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
         EXPECT_EQ(image.pixel(corner), kBrown);
 }
@@ -419,7 +411,7 @@ TEST(TileDrawingsTest, BlockArmArrowPointsUpAwayFromTheCentre)
         "......##......", "......##......", "......##......",
         "......##......", "......##......", "......##......",
     };
-    const QImage image = DrawTile(Tile::ShiftingBlockU);
+    const QImage image = TileDrawing(Tile::ShiftingBlockU);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool inArt = y >= 9 && y <= 22 && x >= 9 && x <= 22;
@@ -435,7 +427,7 @@ QImage BlockPlus()
     QImage plus(96, 96, QImage::Format_RGB888);
     plus.fill(Qt::white);
     const auto place = [&plus](Tile tile, int column, int row) {
-        const QImage piece = DrawTile(tile);
+        const QImage piece = TileDrawing(tile);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x)
                 plus.setPixel(column * 32 + x, row * 32 + y, piece.pixel(x, y));
@@ -469,15 +461,15 @@ TEST(TileDrawingsTest, BlockPlusIsOneShape)
             next.push(q);
         }
     }
-    EXPECT_EQ(reached, 96 * 96 - Count(plus, kWhite)) << "every coloured pixel joins the centre";
+    EXPECT_EQ(reached, 96 * 96 - test::CountPixels(plus, kWhite)) << "every coloured pixel joins the centre";
 }
 
 TEST(TileDrawingsTest, BlockPlusHasNoWhiteWhereTheArmsMeetTheCentre)
 {
     const QImage plus = BlockPlus();
     // Below the arms' rounded caps, which start 12 pixels in from each end.
-    EXPECT_EQ(Count(plus.copy(32, 12, 32, 72), kWhite), 0);
-    EXPECT_EQ(Count(plus.copy(12, 32, 72, 32), kWhite), 0);
+    EXPECT_EQ(test::CountPixels(plus.copy(32, 12, 32, 72), kWhite), 0);
+    EXPECT_EQ(test::CountPixels(plus.copy(12, 32, 72, 32), kWhite), 0);
 }
 
 TEST(TileDrawingsTest, BlockPlusIsOutlinedInBrown)
@@ -538,143 +530,25 @@ struct FrameCase {
     const char* name;
     QImage (*draw)();
     std::vector<std::string> rows;
-    QImage (*shown)();  // the piece as the window shows it
 };
 
 class TileDrawingsFramePieceTest : public testing::TestWithParam<FrameCase> {};
 
-TEST_P(TileDrawingsFramePieceTest, IsExactlyAsDrawnAt24Bits)
+TEST_P(TileDrawingsFramePieceTest, IsExactlyAsDrawnInOpaquePixels)
 {
     const QImage image = GetParam().draw();
-    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(Spelled(image, BlackOrWhite), GetParam().rows);
-}
-
-TEST_P(TileDrawingsFramePieceTest, ShowsInTheWindowWithTheSamePixelsAt32Bits)
-{
-    const QImage shown = GetParam().shown();
-    EXPECT_EQ(shown.format(), QImage::Format_RGB32);
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB888), GetParam().draw());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, TileDrawingsFramePieceTest,
-    testing::Values(FrameCase{"Corner", DrawFrameCorner, {"WKKKW", "KKKKK", "KKKKK", "KKKKK", "WKKKW"}, FrameCornerPicture},
-                    FrameCase{"VerticalEdge", DrawFrameVerticalEdge, std::vector<std::string>(32, "WKKKW"),
-                              FrameVerticalEdgePicture},
-                    FrameCase{"HorizontalEdge", DrawFrameHorizontalEdge,
+    testing::Values(FrameCase{"Corner", FrameCornerDrawing, {"WKKKW", "KKKKK", "KKKKK", "KKKKK", "WKKKW"}},
+                    FrameCase{"VerticalEdge", FrameVerticalEdgeDrawing, std::vector<std::string>(32, "WKKKW")},
+                    FrameCase{"HorizontalEdge", FrameHorizontalEdgeDrawing,
                               {std::string(32, 'W'), std::string(32, 'K'), std::string(32, 'K'), std::string(32, 'K'),
-                               std::string(32, 'W')},
-                              FrameHorizontalEdgePicture}),
+                               std::string(32, 'W')}}),
     test::CaseName());
-
-// ---- The icon ----
-
-const QList<QRgb> kStandardPalette = {
-    Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000), Rgb(0x000080), Rgb(0x800080),
-    Rgb(0x008080), Rgb(0xC0C0C0), Rgb(0x808080), Rgb(0xFF0000), Rgb(0x00FF00), Rgb(0xFFFF00),
-    Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
-};
-
-TEST(TileDrawingsTest, IconHasA32PixelTwoColourImageAndTwoSixteenColourImages)
-{
-    const std::vector<QImage> images = ProgramIconImages();
-    ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0].size(), QSize(32, 32));
-    EXPECT_EQ(images[0].format(), QImage::Format_Mono);
-    EXPECT_EQ(images[0].colorCount(), 2);
-    EXPECT_EQ(images[1].size(), QSize(32, 32));
-    EXPECT_EQ(images[1].format(), QImage::Format_Indexed8);
-    EXPECT_EQ(images[1].colorTable(), kStandardPalette);
-    EXPECT_EQ(images[2].size(), QSize(16, 16));
-    EXPECT_EQ(images[2].format(), QImage::Format_Indexed8);
-    EXPECT_EQ(images[2].colorTable(), kStandardPalette);
-}
-
-TEST(TileDrawingsTest, IconTwoColourImageIsBlackAndWhite)
-{
-    const QImage image = ProgramIconImages()[0];
-    const QList<QRgb> table = image.colorTable();
-    EXPECT_EQ(std::set<QRgb>(table.begin(), table.end()), (std::set<QRgb>{kBlack, kWhite}));
-    EXPECT_GT(Count(image, kBlack), 0);
-    EXPECT_GT(Count(image, kWhite), 0);
-}
-
-struct Centre {
-    double x = 0;
-    double y = 0;
-};
-
-Centre CentreOf(const QImage& image, QRgb colour)
-{
-    Centre centre;
-    const int count = Count(image, colour);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == colour) {
-                centre.x += static_cast<double>(x) / count;
-                centre.y += static_cast<double>(y) / count;
-            }
-        }
-    }
-    return centre;
-}
-
-class TileDrawingsSixteenColourIconTest : public testing::TestWithParam<int> {};
-
-TEST_P(TileDrawingsSixteenColourIconTest, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
-{
-    const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
-    const QRgb cyan = Rgb(0x00FFFF);
-    const QRgb grey = Rgb(0x808080);
-    ASSERT_GT(Count(image, kWhite), 0);
-    ASSERT_GT(Count(image, cyan), 0);
-    ASSERT_GT(Count(image, grey), 0);
-    const Centre outline = CentreOf(image, kBlack);
-    EXPECT_LT(CentreOf(image, cyan).y, outline.y);
-    EXPECT_GT(CentreOf(image, grey).x, outline.x);
-    EXPECT_GT(CentreOf(image, grey).y, outline.y);
-
-    // At a slant, the outline's left end moves from row to row.
-    std::set<int> leftEnds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == kBlack) {
-                leftEnds.insert(x);
-                break;
-            }
-        }
-    }
-    EXPECT_GT(leftEnds.size(), 2u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Icon, TileDrawingsSixteenColourIconTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
-
-// The window's icon is made of the same images, already in the form a pixmap takes: at every size
-// a window system asks for, it gives the pixels an icon of the images themselves gives.
-TEST(TileDrawingsTest, IconGivesThePixelsOfItsImagesAtEverySize)
-{
-    QIcon ofTheImages;
-    for (const QImage& image : ProgramIconImages())
-        ofTheImages.addPixmap(QPixmap::fromImage(image));
-    const QIcon icon = ProgramIcon();
-    EXPECT_EQ(icon.availableSizes(), ofTheImages.availableSizes());
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
-        ASSERT_FALSE(shown.isNull()) << side;
-        EXPECT_EQ(shown, ofTheImages.pixmap(QSize(side, side)).toImage()) << side;
-    }
-}
-
-TEST(TileDrawingsTest, IconOffersBothSizes)
-{
-    const QIcon icon = ProgramIcon();
-    ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-}
 
 }  // namespace
 }  // namespace plimo

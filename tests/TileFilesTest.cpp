@@ -4,13 +4,12 @@
 #include "TileDamages.h"
 
 #include "display/BoardRenderer.h"
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <array>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -75,8 +74,7 @@ TEST(TileFilesTest, WritesEveryTileIn24BitBottomUpBmpForm)
         EXPECT_EQ(U32(bytes, 30), 0u);     // uncompressed
         EXPECT_EQ(U32(bytes, 38), 3780u);  // pixels per metre
         EXPECT_EQ(U32(bytes, 42), 3780u);
-        EXPECT_EQ(LoadTile(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB888),
-                  DrawTile(static_cast<Tile>(t)));
+        EXPECT_EQ(LoadTile(QDir(folder).filePath(name)), TileDrawing(static_cast<Tile>(t)));
         EXPECT_NE(report.str().find("wrote   " + QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString()),
                   std::string::npos);
     }
@@ -181,6 +179,56 @@ QByteArray TopDown(const QImage& image)
     return WithU32(flipped, 22, static_cast<std::uint32_t>(-image.height()));
 }
 
+// A BMP file's two headers: 14 bytes, then an information header of `infoBytes` whose fields
+// after the size are given, then the colour table, then the pixels.
+QByteArray Bmp(const QByteArray& info, const QByteArray& table, const QByteArray& pixels)
+{
+    QByteArray bytes = "BM";
+    const auto offset = static_cast<std::uint32_t>(14 + 4 + info.size() + table.size());
+    AppendLittleU32(bytes, offset + static_cast<std::uint32_t>(pixels.size()));
+    AppendLittleU32(bytes, 0);
+    AppendLittleU32(bytes, offset);
+    AppendLittleU32(bytes, static_cast<std::uint32_t>(4 + info.size()));
+    return bytes + info + table + pixels;
+}
+
+// A 40-byte information header's fields after its size.
+QByteArray InfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colours = 0)
+{
+    QByteArray info;
+    AppendLittleU32(info, static_cast<std::uint32_t>(width));
+    AppendLittleU32(info, static_cast<std::uint32_t>(height));
+    AppendLittleU16(info, 1);
+    AppendLittleU16(info, bits);
+    for (const std::uint32_t field : {0u, 0u, 3780u, 3780u, colours, 0u})
+        AppendLittleU32(info, field);
+    return info;
+}
+
+// 24-bit pixels whose every byte differs from its neighbours', row padding included.
+QByteArray Pixels24(int width, int rows)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray pixels(rowBytes * rows, '\0');
+    for (int at = 0; at < pixels.size(); ++at)
+        pixels[at] = static_cast<char>((at * 37 + 11) % 256);
+    return pixels;
+}
+
+QByteArray WithField32(QByteArray bytes, int at, std::uint32_t value)
+{
+    QByteArray field;
+    AppendLittleU32(field, value);
+    return bytes.replace(at, 4, field);
+}
+
+QByteArray WithField16(QByteArray bytes, int at, std::uint16_t value)
+{
+    QByteArray field;
+    AppendLittleU16(field, value);
+    return bytes.replace(at, 2, field);
+}
+
 const TileBytesCase kTileBytesCases[] = {
     {"Drawn32", GoodTile, true},
     {"Small16", [] { return Encode(Checkerboard(16, QImage::Format_RGB888)); }, true},
@@ -197,6 +245,15 @@ const TileBytesCase kTileBytesCases[] = {
     {"HugeDimensions", [] { return WithU32(WithU32(GoodTile(), 18, 100000), 22, 100000); }, false},
     {"ZeroWidth", [] { return WithU32(GoodTile(), 18, 0); }, false},
     {"PngNamedBmp", [] { return Encode(Checkerboard(32, QImage::Format_RGB888), "PNG"); }, false},
+    {"BottomUpWithRowPadding", [] { return Bmp(InfoHeader(5, 3, 24), {}, Pixels24(5, 3)); }, true},
+    {"TopDownWithRowPadding", [] { return Bmp(InfoHeader(7, -2, 24), {}, Pixels24(7, 2)); }, true},
+    {"OnePixel", [] { return Bmp(InfoHeader(1, 1, 24), {}, Pixels24(1, 1)); }, true},
+    {"PixelsAfterAGap", [] { return Bmp(InfoHeader(6, 4, 24), QByteArray(10, '\x7f'), Pixels24(6, 4)); }, true},
+    {"BytesAfterThePixels", [] { return Bmp(InfoHeader(3, 3, 24), {}, Pixels24(3, 3) + "trailing"); }, true},
+    {"NoDotsPerMetre", [] { return WithField32(WithField32(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 38, 0), 42, 0); }, true},
+    {"WideAndShort", [] { return Bmp(InfoHeader(4096, 1, 24), {}, Pixels24(4096, 1)); }, true},
+    {"TwoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 2); }, false},
+    {"NoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 0); }, false},
 };
 
 class TileFilesBytesTest : public ::testing::TestWithParam<TileBytesCase> {};
@@ -275,32 +332,6 @@ TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
 INSTANTIATE_TEST_SUITE_P(Damages, TileFilesDamageTest, ::testing::ValuesIn(test::TileDamages()),
                          test::CaseName());
 
-// A BMP file's two headers: 14 bytes, then an information header of `infoBytes` whose fields
-// after the size are given, then the colour table, then the pixels.
-QByteArray Bmp(const QByteArray& info, const QByteArray& table, const QByteArray& pixels)
-{
-    QByteArray bytes = "BM";
-    const auto offset = static_cast<std::uint32_t>(14 + 4 + info.size() + table.size());
-    AppendLittleU32(bytes, offset + static_cast<std::uint32_t>(pixels.size()));
-    AppendLittleU32(bytes, 0);
-    AppendLittleU32(bytes, offset);
-    AppendLittleU32(bytes, static_cast<std::uint32_t>(4 + info.size()));
-    return bytes + info + table + pixels;
-}
-
-// A 40-byte information header's fields after its size.
-QByteArray InfoHeader(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colours = 0)
-{
-    QByteArray info;
-    AppendLittleU32(info, static_cast<std::uint32_t>(width));
-    AppendLittleU32(info, static_cast<std::uint32_t>(height));
-    AppendLittleU16(info, 1);
-    AppendLittleU16(info, bits);
-    for (const std::uint32_t field : {0u, 0u, 3780u, 3780u, colours, 0u})
-        AppendLittleU32(info, field);
-    return info;
-}
-
 QImage LoadBytes(const QByteArray& bytes)
 {
     const QTemporaryDir folder;
@@ -323,18 +354,52 @@ std::string RefusalOf(const QByteArray& bytes)
 
 TEST(TileFilesTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
 {
-    constexpr int kSide = kLargestTileSide;
+    constexpr int kSide = 4096;
+    static_assert(std::int64_t{kSide} * kSide == kMostTilePixels);
     const QImage largest = LoadBytes(Bmp(InfoHeader(kSide, kSide, 24), {}, QByteArray(kSide * kSide * 3, '\x40')));
     EXPECT_EQ(largest.size(), QSize(kSide, kSide));
     EXPECT_EQ(largest.pixel(kSide - 1, 0), qRgb(0x40, 0x40, 0x40));
 
-    EXPECT_NE(RefusalOf(Bmp(InfoHeader(kSide + 1, 1, 24), {}, QByteArray((kSide + 1) * 3 + 1, '\0'))).find("too large for a tile"),
-              std::string::npos);
-    EXPECT_NE(RefusalOf(Bmp(InfoHeader(1, -(kSide + 1), 24), {}, QByteArray((kSide + 1) * 4, '\0'))).find("too large for a tile"),
+    // The bound is on pixels, whatever the shape: a side longer than 4096 is no harm in itself.
+    const QImage wide = LoadBytes(Bmp(InfoHeader(kSide + 1, 1, 24), {}, Pixels24(kSide + 1, 1)));
+    ASSERT_EQ(wide.size(), QSize(kSide + 1, 1));
+    const QByteArray wideRow = Pixels24(kSide + 1, 1);
+    for (const int x : {0, kSide / 2, kSide})
+        EXPECT_EQ(wide.pixel(x, 0), qRgb(static_cast<uchar>(wideRow[x * 3 + 2]), static_cast<uchar>(wideRow[x * 3 + 1]),
+                                         static_cast<uchar>(wideRow[x * 3])))
+            << "column " << x;
+    EXPECT_EQ(LoadBytes(Bmp(InfoHeader(1, -(kSide + 1), 24), {}, QByteArray((kSide + 1) * 4, '\0'))).size(),
+              QSize(1, kSide + 1));
+
+    const std::string oneColumnMore = RefusalOf(Bmp(InfoHeader(kSide + 1, kSide, 24), {}, QByteArray(12, '\0')));
+    EXPECT_NE(oneColumnMore.find("too large for a tile (4097 by 4096 pixels; a tile may have at most 16777216 pixels"),
+              std::string::npos)
+        << oneColumnMore;
+    EXPECT_NE(RefusalOf(Bmp(InfoHeader(1, -(kSide * kSide + 1), 24), {}, QByteArray(12, '\0'))).find("too large for a tile"),
               std::string::npos);
     // 32 to 67 million pixels: more than Qt decodes, refused for what they are.
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(6000, 6000, 1), {}, QByteArray(6000 * 752, '\0'))).find("too large for a tile"),
               std::string::npos);
+}
+
+// A tile wider than 4096 pixels fills its cell like any other.
+TEST(TileFilesTest, AWideTileFillsItsCell)
+{
+    const test::TileFolderFixture tiles;
+    QImage wide(4097 * 2, 1, QImage::Format_RGB32);
+    for (int x = 0; x < wide.width(); ++x)
+        wide.setPixel(x, 0, x < wide.width() / 2 ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
+    QFile::remove(tiles.path(Tile::Character));
+    ASSERT_TRUE(wide.save(tiles.path(Tile::Character), "BMP"));
+    GameState game;
+    Form1 window(game);
+    window.show();
+    RedrawBoard(game, window.cells());
+    const QImage cell = window.cells()[GridIndex(CharacterCell(game))]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(cell.pixel(x, y), x < 16 ? qRgb(200, 0, 0) : qRgb(0, 0, 200)) << "column " << x << ", row " << y;
+    }
 }
 
 // A valid tile that Qt can't decode for want of room is refused for that, never as unreadable.
@@ -390,85 +455,151 @@ TEST(TileFilesTest, PixelsPastAShortColourTableShowBlackEveryTime)
     // As a cell paints it, at any scale, over any background.
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QSize device(qRound(32 * ratio), qRound(32 * ratio));
-        const QImage shown = PictureAsPainted(picture, {device, ratio, qRgb(255, 255, 255)});
-        EXPECT_EQ(shown, PictureAsPainted(picture, {device, ratio, qRgb(9, 9, 9)}));
+        const QImage shown = StretchedPicture(picture, {device, ratio, qRgb(255, 255, 255)});
+        EXPECT_EQ(shown, StretchedPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
         EXPECT_EQ(shown.pixel(device.width() - 1, device.height() - 1), qRgb(0, 0, 0));
     }
 }
 
-// 24-bit pixels whose every byte differs from its neighbours', row padding included.
-QByteArray Pixels24(int width, int rows)
+void WriteTileFile(const QString& path, const QByteArray& bytes)
 {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    QByteArray pixels(rowBytes * rows, '\0');
-    for (int at = 0; at < pixels.size(); ++at)
-        pixels[at] = static_cast<char>((at * 37 + 11) % 256);
-    return pixels;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QByteArray WithField32(QByteArray bytes, int at, std::uint32_t value)
-{
-    QByteArray field;
-    AppendLittleU32(field, value);
-    return bytes.replace(at, 4, field);
-}
-
-QByteArray WithField16(QByteArray bytes, int at, std::uint16_t value)
-{
-    QByteArray field;
-    AppendLittleU16(field, value);
-    return bytes.replace(at, 2, field);
-}
-
-struct Bmp24Case {
-    const char* name;
-    QByteArray (*bytes)();
+// The character's cell of a new window as each of two repaints leaves it, and the window's
+// background colour.
+struct CellOverRepaints {
+    std::vector<QImage> shown;
+    QRgb background = 0;
 };
 
-// Files in and around the form the game writes its tiles in, which the loader decodes itself.
-const Bmp24Case kBmp24Cases[] = {
-    {"TheGamesCharacterTile", [] { return TileFileBytes(Tile::Character); }},
-    {"TheGamesLatchedPlate", [] { return TileFileBytes(Tile::BButtonGreen); }},
-    {"BottomUpWithRowPadding", [] { return Bmp(InfoHeader(5, 3, 24), {}, Pixels24(5, 3)); }},
-    {"TopDownWithRowPadding", [] { return Bmp(InfoHeader(7, -2, 24), {}, Pixels24(7, 2)); }},
-    {"OnePixel", [] { return Bmp(InfoHeader(1, 1, 24), {}, Pixels24(1, 1)); }},
-    {"PixelsAfterAGap", [] { return Bmp(InfoHeader(6, 4, 24), QByteArray(10, '\x7f'), Pixels24(6, 4)); }},
-    {"BytesAfterThePixels", [] { return Bmp(InfoHeader(3, 3, 24), {}, Pixels24(3, 3) + "trailing"); }},
-    {"NoDotsPerMetre", [] { return WithField32(WithField32(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 38, 0), 42, 0); }},
-    {"OddDotsPerMetre", [] { return WithField32(WithField32(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 38, 1), 42, 0x80000001u); }},
-    {"LargestDecodedHere", [] { return Bmp(InfoHeader(64, 64, 24), {}, Pixels24(64, 64)); }},
-    {"OneRowTooLargeToDecodeHere", [] { return Bmp(InfoHeader(64, 65, 24), {}, Pixels24(64, 65)); }},
-    {"WideAndShort", [] { return Bmp(InfoHeader(4096, 1, 24), {}, Pixels24(4096, 1)); }},
-    {"TwoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 2); }},
-    {"NoPlanes", [] { return WithField16(Bmp(InfoHeader(4, 4, 24), {}, Pixels24(4, 4)), 26, 0); }},
-};
-
-class TileFilesBmp24Test : public ::testing::TestWithParam<Bmp24Case> {};
-
-// Whatever decodes it, a tile shows exactly what Qt's BMP decoder makes of its bytes, down to the
-// picture's format and dots per metre, or is refused where Qt can't read it.
-TEST_P(TileFilesBmp24Test, ShowsWhatQtsDecoderReads)
+CellOverRepaints CharacterCellOverRepaints()
 {
-    const QByteArray bytes = GetParam().bytes();
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device, "bmp");
-    const QImage expected = reader.read();
-    if (expected.isNull()) {
-        EXPECT_NE(RefusalOf(bytes).find("not a readable BMP picture"), std::string::npos) << RefusalOf(bytes);
-        return;
+    GameState game;
+    Form1 window(game);
+    window.show();
+    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
+    CellOverRepaints seen;
+    seen.background = cell.palette().color(QPalette::Window).rgb();
+    for (int press = 0; press < 2; ++press) {
+        RedrawBoard(game, window.cells());
+        seen.shown.push_back(cell.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
-    const QImage loaded = LoadBytes(bytes);
-    EXPECT_EQ(loaded.format(), expected.format());
-    EXPECT_EQ(loaded, expected);
-    EXPECT_EQ(loaded.dotsPerMeterX(), expected.dotsPerMeterX());
-    EXPECT_EQ(loaded.dotsPerMeterY(), expected.dotsPerMeterY());
-    EXPECT_EQ(loaded.colorCount(), expected.colorCount());
-    EXPECT_EQ(loaded.hasAlphaChannel(), expected.hasAlphaChannel());
+    return seen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TileFilesBmp24Test, ::testing::ValuesIn(kBmp24Cases), test::CaseName());
+// ---- Run-length coded tiles ----
+
+// A 4 by 2 tile of 8 or 4 bits a pixel, run-length coded: a colour table of red, green, blue and
+// white, then the stream, whose first row is the picture's bottom row.
+QByteArray RunLengthTile(int bits, const std::vector<int>& stream)
+{
+    QByteArray table;
+    for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)})
+        AppendLittleU32(table, colour & 0xFFFFFF);
+    QByteArray pixels;
+    for (const int byte : stream)
+        pixels.push_back(static_cast<char>(byte));
+    QByteArray bytes = Bmp(InfoHeader(4, 2, static_cast<std::uint16_t>(bits), 4), table, pixels);
+    bytes = WithField32(bytes, 30, bits == 8 ? 1 : 2);  // RLE8 or RLE4
+    return WithField32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
+}
+
+QRgb LetterColour(char letter)
+{
+    switch (letter) {
+    case 'R': return qRgb(255, 0, 0);
+    case 'G': return qRgb(0, 255, 0);
+    case 'B': return qRgb(0, 0, 255);
+    default: return qRgb(255, 255, 255);
+    }
+}
+
+struct RunLengthCase {
+    const char* name;
+    int bits;
+    std::vector<int> stream;
+    std::array<const char*, 2> shows;  // top row first; '.' where the stream draws nothing
+};
+
+void PrintTo(const RunLengthCase& tile, std::ostream* out) { *out << tile.name; }
+
+// A stream may jump over pixels (0, 2, right, up), end a row early (0, 0) or end the picture
+// early (0, 1); what it leaves undrawn has no colour and shows the window's background.
+const RunLengthCase kRunLengthCases[] = {
+    {"Rle8DrawsEveryPixel", 8, {4, 0, 0, 0, 2, 1, 2, 2, 0, 1}, {"GGBB", "RRRR"}},
+    {"Rle8JumpsOverPixels", 8, {1, 0, 0, 2, 2, 1, 1, 3, 0, 1}, {"...W", "R..."}},
+    {"Rle8EndsARowEarly", 8, {2, 1, 0, 0, 4, 2, 0, 1}, {"BBBB", "GG.."}},
+    {"Rle8EndsThePictureEarly", 8, {0, 3, 0, 1, 2, 0, 0, 1}, {"....", "RGB."}},
+    {"Rle8EndsWithItsLastRow", 8, {1, 3, 0, 0, 4, 0, 0, 0}, {"RRRR", "W..."}},
+    {"Rle4DrawsEveryPixel", 4, {4, 0x00, 0, 0, 4, 0x12, 0, 1}, {"GBGB", "RRRR"}},
+    {"Rle4JumpsOverPixels", 4, {1, 0x00, 0, 2, 2, 1, 1, 0x33, 0, 1}, {"...W", "R..."}},
+    {"Rle4EndsARowEarly", 4, {2, 0x11, 0, 0, 4, 0x22, 0, 1}, {"BBBB", "GG.."}},
+    {"Rle4EndsThePictureEarly", 4, {0, 3, 0x12, 0x30, 0, 1}, {"....", "GBW."}},
+};
+
+class TileFilesRunLengthTest : public ::testing::TestWithParam<RunLengthCase> {};
+
+TEST_P(TileFilesRunLengthTest, ShowsWhatItsRunsDrawAndTheBackgroundElsewhere)
+{
+    const QByteArray bytes = RunLengthTile(GetParam().bits, GetParam().stream);
+    const QImage picture = LoadBytes(bytes);
+    ASSERT_EQ(picture.size(), QSize(4, 2));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const char letter = GetParam().shows[static_cast<std::size_t>(y)][x];
+            if (letter == '.')
+                EXPECT_EQ(qAlpha(picture.pixel(x, y)), 0) << "column " << x << ", row " << y;
+            else
+                EXPECT_EQ(picture.pixel(x, y), LetterColour(letter)) << "column " << x << ", row " << y;
+        }
+    }
+
+    // The cell shows each picture pixel as an 8 by 16 block, the window's background where the
+    // stream drew nothing, at every repaint.
+    const test::TileFolderFixture tiles;
+    WriteTileFile(tiles.path(Tile::Character), bytes);
+    const CellOverRepaints cell = CharacterCellOverRepaints();
+    for (std::size_t press = 0; press < cell.shown.size(); ++press) {
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const char letter = GetParam().shows[static_cast<std::size_t>(y / 16)][x / 8];
+                wrong += cell.shown[press].pixel(x, y) != (letter == '.' ? cell.background : LetterColour(letter));
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the character's cell show something else, press " << press;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesRunLengthTest, ::testing::ValuesIn(kRunLengthCases), test::CaseName());
+
+// A stream that runs past the end of its data, or past a row's end or the picture's, is refused.
+const RunLengthCase kBrokenRunLengthCases[] = {
+    {"Rle8WithoutItsEnd", 8, {4, 0, 0, 0, 4, 1}, {}},
+    {"Rle8RunPastTheRowsEnd", 8, {5, 0, 0, 1}, {}},
+    {"Rle8PixelsPastTheRowsEnd", 8, {0, 5, 0, 1, 2, 3, 0, 0, 0, 1}, {}},
+    {"Rle8JumpPastTheRowsEnd", 8, {0, 2, 5, 0, 0, 1}, {}},
+    {"Rle8JumpPastThePicture", 8, {0, 2, 0, 2, 0, 1}, {}},
+    {"Rle8JumpCutOff", 8, {1, 0, 0, 2}, {}},
+    {"Rle8PixelsCutOff", 8, {0, 4, 0, 1}, {}},
+    {"Rle4WithoutItsEnd", 4, {4, 0x00, 0, 0, 4, 0x11}, {}},
+    {"Rle4RunPastTheRowsEnd", 4, {5, 0x00, 0, 1}, {}},
+    {"Rle4JumpPastThePicture", 4, {0, 2, 1, 2, 0, 1}, {}},
+};
+
+class TileFilesBrokenRunLengthTest : public ::testing::TestWithParam<RunLengthCase> {};
+
+TEST_P(TileFilesBrokenRunLengthTest, IsRefused)
+{
+    const std::string refusal = RefusalOf(RunLengthTile(GetParam().bits, GetParam().stream));
+    EXPECT_NE(refusal.find("its compressed pixel data runs past its end or past the picture"), std::string::npos)
+        << refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesBrokenRunLengthTest, ::testing::ValuesIn(kBrokenRunLengthCases), test::CaseName());
 
 // A 32-bit tile whose alpha mask leaves it transparent everywhere but its top left pixel, as
 // drawing programs write a transparent picture.
@@ -495,25 +626,15 @@ QByteArray TransparentTile()
 TEST(TileFilesTest, TransparentPartsOfATileShowTheWindowBackground)
 {
     const test::TileFolderFixture tiles;
-    {
-        QFile file(tiles.path(Tile::Character));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(TransparentTile());
-    }
+    WriteTileFile(tiles.path(Tile::Character), TransparentTile());
     ASSERT_TRUE(LoadTile(tiles.path(Tile::Character)).hasAlphaChannel());
-    GameState game;
-    Form1 window(game);
-    window.show();
-    PictureBox& cell = *window.cells()[GridIndex(CharacterCell(game))];
-    const QRgb background = cell.palette().color(QPalette::Window).rgb();
-    for (int press = 0; press < 2; ++press) {
-        RedrawBoard(game, window.cells());
-        const QImage shown = cell.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const CellOverRepaints cell = CharacterCellOverRepaints();
+    for (const QImage& shown : cell.shown) {
         EXPECT_EQ(shown.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
         int wrong = 0;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x)
-                wrong += (x != 0 || y != 0) && shown.pixel(x, y) != background;
+                wrong += (x != 0 || y != 0) && shown.pixel(x, y) != cell.background;
         }
         EXPECT_EQ(wrong, 0) << "pixels of the character's cell show something else than the background";
     }
@@ -524,13 +645,13 @@ class TileFilesMemoTest : public ::testing::Test {
 protected:
     QImage Inverted(Tile tile)
     {
-        QImage drawing = DrawTile(tile);
+        QImage drawing = TileDrawing(tile);
         drawing.invertPixels();
         return drawing;
     }
     QImage Shown(Cell cell) const
     {
-        return window.cells()[GridIndex(cell)]->picture().convertToFormat(QImage::Format_RGB888);
+        return window.cells()[GridIndex(cell)]->picture().convertToFormat(QImage::Format_RGB32);
     }
 
     test::TileFolderFixture tiles;
@@ -542,7 +663,7 @@ TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepa
 {
     const QString path = tiles.path(Tile::Character);
     RedrawBoard(game, window.cells());
-    ASSERT_EQ(Shown(CharacterCell(game)), DrawTile(Tile::Character));
+    ASSERT_EQ(Shown(CharacterCell(game)), TileDrawing(Tile::Character));
     const QFileInfo before(path);
 
     QByteArray bytes;
@@ -571,7 +692,7 @@ TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
         QFile::remove(tiles.path(Tile::Blank));
         ASSERT_TRUE(large.save(tiles.path(Tile::Blank), "BMP"));
         RedrawBoard(game, window.cells());
-        QImage cell(32, 32, QImage::Format_RGB888);
+        QImage cell(32, 32, QImage::Format_RGB32);
         cell.fill(colour);
         constexpr std::array<Cell, 6> kFloorCells = {
             CellNamed("UL"), CellNamed("UR"), CellNamed("LL"), CellNamed("RR"), CellNamed("DL"), CellNamed("DD"),
@@ -584,7 +705,7 @@ TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
 TEST_F(TileFilesMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
 {
     RedrawBoard(game, window.cells());
-    ASSERT_EQ(Shown(CharacterCell(game)), DrawTile(Tile::Character));
+    ASSERT_EQ(Shown(CharacterCell(game)), TileDrawing(Tile::Character));
     QDir folder(TileFolder());
     ASSERT_TRUE(QDir().rename(folder.path(), folder.path() + ".old"));
     ASSERT_TRUE(QDir().mkpath(folder.path()));
@@ -594,48 +715,6 @@ TEST_F(TileFilesMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
     RedrawBoard(game, window.cells());
     EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
     EXPECT_EQ(Shown(CellNamed("UULL")), Inverted(Tile::ButtonU));
-}
-
-// The first tile a process decodes has Qt look in no image-plugin folder (Qt's loader scans them
-// the first time it is asked, and QImageReader asks it at every read). It takes a process in which
-// nothing has been decoded yet: the test runs itself again, alone, as that process, with Qt telling
-// of every plugin folder it looks in (QT_DEBUG_PLUGINS); what it tells between the two marks is
-// what the decode did. The tile is one Qt decodes (65 pixels a side, past the game's own form).
-TEST(TileFilesTest, TheFirstDecodeLooksInNoPluginFolder)
-{
-    constexpr const char* kChildReads = "PLIMO_FIRST_DECODE_READS";
-    constexpr std::string_view kBefore = "-- the first decode --";
-    constexpr std::string_view kAfter = "-- decoded --";
-    if (qEnvironmentVariableIsSet(kChildReads)) {
-        std::cerr << kBefore << std::endl;
-        EXPECT_FALSE(LoadTile(qEnvironmentVariable(kChildReads)).isNull());
-        std::cerr << kAfter << std::endl;
-        return;
-    }
-
-    const QTemporaryDir folder;
-    const QString tile = folder.filePath("Character.bmp");
-    QImage picture(65, 65, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    ASSERT_TRUE(picture.save(tile, "BMP"));  // here, where a plugin lookup does no harm
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildReads, tile);
-    environment.insert("QT_DEBUG_PLUGINS", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=TileFilesTest.TheFirstDecodeLooksInNoPluginFolder"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const std::string said = child.readAll().toStdString();
-    ASSERT_EQ(child.exitCode(), 0) << said;
-    ASSERT_NE(said.find("[  PASSED  ] 1 test"), std::string::npos) << said;
-    const std::size_t from = said.find(kBefore);
-    const std::size_t to = said.find(kAfter);
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << said;
-    const std::string duringTheDecode = said.substr(from, to - from);
-    EXPECT_EQ(duringTheDecode.find("imageformats"), std::string::npos)
-        << "the first decode looked for image plugins:\n" << duringTheDecode;
 }
 
 }  // namespace

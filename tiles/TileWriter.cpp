@@ -8,12 +8,14 @@
 // created only if it is free, and removed again if the write fails.
 #include "TileWriter.h"
 
-#include "display/Drawings.h"
+#include "pictures/Drawings.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -373,11 +375,15 @@ private:
 
 QByteArray TileFileBytes(Tile tile)
 {
-    const std::span<const char> file = TileFile(tile);
-    return QByteArray(file.data(), static_cast<qsizetype>(file.size()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!TileDrawing(tile).save(&buffer, "BMP"))
+        throw std::logic_error("TileFileBytes: Qt's BMP writer failed");
+    return bytes;
 }
 
-std::string ShownPath(const std::filesystem::path& path)
+std::string PathText(const std::filesystem::path& path)
 {
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(QString::fromStdWString(path.native())).toStdString();
@@ -391,21 +397,21 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        problems << "Can't create the tile folder " << ShownPath(folder) << ": " << error.message() << '\n';
+        problems << "Can't create the tile folder " << PathText(folder) << ": " << error.message() << '\n';
         return false;
     }
     OpenFolder files(folder);
     if (const std::optional<std::string> problem = files.openProblem()) {
-        problems << "Can't open the tile folder " << ShownPath(folder) << ": " << *problem << '\n';
+        problems << "Can't open the tile folder " << PathText(folder) << ": " << *problem << '\n';
         return false;
     }
     for (const std::string& leftover : files.removeLeftovers())
-        report << "removed " << ShownPath(folder / leftover) << " (left by a run that was stopped)\n";
+        report << "removed " << PathText(folder / leftover) << " (left by a run that was stopped)\n";
     bool allThere = true;
     for (std::size_t i = 0; i < kTileCount; ++i) {
         const Tile tile = static_cast<Tile>(i);
         const std::string_view name = TileFileName(tile);
-        const std::string shownPath = ShownPath(folder / std::string(name));
+        const std::string shownPath = PathText(folder / std::string(name));
         const WriteResult result = files.writeNew(name, TileFileBytes(tile));
         switch (result.outcome) {
         case Outcome::Wrote: report << "wrote   " << shownPath << '\n'; break;
@@ -421,7 +427,7 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
         }
     }
     if (const std::optional<std::string> problem = files.flush()) {
-        problems << "Can't flush the tile folder " << ShownPath(folder) << ": " << *problem << '\n';
+        problems << "Can't flush the tile folder " << PathText(folder) << ": " << *problem << '\n';
         return false;
     }
     return allThere;

@@ -4,7 +4,7 @@
 // leaves an empty or half-written tile for the game to stop on.
 #pragma once
 
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
 
 #include <QByteArray>
 
@@ -27,6 +27,6 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
 
 // A path as a report shows it: on systems without drive letters its bytes exactly as they are
 // (a name need not be valid UTF-8), on Windows in UTF-8 with its own separators.
-std::string ShownPath(const std::filesystem::path& path);
+std::string PathText(const std::filesystem::path& path);
 
 }  // namespace plimo

@@ -4,8 +4,8 @@
 // a tile's name holds something that is not a file, 2 for a wrong command line.
 #include "tiles/TileWriter.h"
 
-#include "display/Program.h"
-#include "display/Tiles.h"
+#include "pictures/Tiles.h"
+#include "process/StandardStreams.h"
 #include "rules/RunTimeError.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ void PrintUsage(std::ostream& out)
 {
     std::string folder;
     try {
-        folder = plimo::ShownPath(plimo::TileFolderPath());
+        folder = plimo::PathText(plimo::TileFolderPath());
     } catch (const plimo::RunTimeError&) {
         folder = "My Documents/ruviroded/ in your home folder";
     }

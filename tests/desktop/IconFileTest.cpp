@@ -1,18 +1,22 @@
-// The Windows icon file: its directory and bitmaps read back field by field and pixel by pixel
-// against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file.
-#include "RulesTestSupport.h"
+// The icon's images and the Windows icon file: the images in their palettes against the icon
+// drawings, the file's directory and bitmaps read back field by field and pixel by pixel, Qt's
+// own icon reader agreeing, and the build writing that very file.
+#include "TestSupport.h"
 
 #include "desktop/IconFile.h"
-#include "display/Drawings.h"
-#include "display/LittleEndian.h"
+#include "pictures/Drawings.h"
+#include "pictures/LittleEndian.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QIcon>
 #include <QImageReader>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,6 +142,129 @@ TEST(IconFileTest, RefusesAPictureWithoutAColourTable)
     QImage truecolour(16, 16, QImage::Format_RGB32);
     truecolour.fill(Qt::white);
     EXPECT_THROW(IconFileBytes({truecolour}), std::invalid_argument);
+}
+
+// ---- The icon's images ----
+
+constexpr QRgb Rgb(std::uint32_t hex) { return 0xFF000000u | hex; }
+
+constexpr QRgb kWhite = Rgb(0xFFFFFF);
+constexpr QRgb kBlack = Rgb(0x000000);
+
+const QList<QRgb> kStandardPalette = {
+    Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000), Rgb(0x000080), Rgb(0x800080),
+    Rgb(0x008080), Rgb(0xC0C0C0), Rgb(0x808080), Rgb(0xFF0000), Rgb(0x00FF00), Rgb(0xFFFF00),
+    Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
+};
+
+TEST(Icon, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
+{
+    const std::vector<QImage> images = ProgramIconImages();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].size(), QSize(32, 32));
+    EXPECT_EQ(images[0].format(), QImage::Format_Mono);
+    EXPECT_EQ(images[0].colorCount(), 2);
+    EXPECT_EQ(images[1].size(), QSize(32, 32));
+    EXPECT_EQ(images[1].format(), QImage::Format_Indexed8);
+    EXPECT_EQ(images[1].colorTable(), kStandardPalette);
+    EXPECT_EQ(images[2].size(), QSize(16, 16));
+    EXPECT_EQ(images[2].format(), QImage::Format_Indexed8);
+    EXPECT_EQ(images[2].colorTable(), kStandardPalette);
+}
+
+// The palette forms have the drawings' pixels.
+TEST(Icon, ImagesShowTheIconDrawings)
+{
+    const std::vector<QImage> images = ProgramIconImages();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].convertToFormat(QImage::Format_RGB32), IconDrawingInTwoColours());
+    EXPECT_EQ(images[1].convertToFormat(QImage::Format_RGB32), IconDrawing(32));
+    EXPECT_EQ(images[2].convertToFormat(QImage::Format_RGB32), IconDrawing(16));
+}
+
+TEST(Icon, TwoColourImageIsBlackAndWhite)
+{
+    const QImage image = ProgramIconImages()[0];
+    const QList<QRgb> table = image.colorTable();
+    EXPECT_EQ(std::set<QRgb>(table.begin(), table.end()), (std::set<QRgb>{kBlack, kWhite}));
+    EXPECT_GT(test::CountPixels(image, kBlack), 0);
+    EXPECT_GT(test::CountPixels(image, kWhite), 0);
+}
+
+struct Centre {
+    double x = 0;
+    double y = 0;
+};
+
+Centre CentreOf(const QImage& image, QRgb colour)
+{
+    Centre centre;
+    const int count = test::CountPixels(image, colour);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour) {
+                centre.x += static_cast<double>(x) / count;
+                centre.y += static_cast<double>(y) / count;
+            }
+        }
+    }
+    return centre;
+}
+
+class SixteenColourIcon : public testing::TestWithParam<int> {};
+
+TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
+{
+    const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
+    const QRgb cyan = Rgb(0x00FFFF);
+    const QRgb grey = Rgb(0x808080);
+    ASSERT_GT(test::CountPixels(image, kWhite), 0);
+    ASSERT_GT(test::CountPixels(image, cyan), 0);
+    ASSERT_GT(test::CountPixels(image, grey), 0);
+    const Centre outline = CentreOf(image, kBlack);
+    EXPECT_LT(CentreOf(image, cyan).y, outline.y);
+    EXPECT_GT(CentreOf(image, grey).x, outline.x);
+    EXPECT_GT(CentreOf(image, grey).y, outline.y);
+
+    // At a slant, the outline's left end moves from row to row.
+    std::set<int> leftEnds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == kBlack) {
+                leftEnds.insert(x);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(leftEnds.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icon, SixteenColourIcon, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
+
+// The window's icon is made of the same images: at every size a window system asks for, it gives
+// the pixels an icon of the images themselves gives.
+TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
+{
+    QIcon ofTheImages;
+    for (const QImage& image : ProgramIconImages())
+        ofTheImages.addPixmap(QPixmap::fromImage(image));
+    const QIcon icon = ProgramIcon();
+    EXPECT_EQ(icon.availableSizes(), ofTheImages.availableSizes());
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
+        ASSERT_FALSE(shown.isNull()) << side;
+        EXPECT_EQ(shown, ofTheImages.pixmap(QSize(side, side)).toImage()) << side;
+    }
+}
+
+TEST(Icon, OffersBothSizes)
+{
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
 }
 
 }  // namespace

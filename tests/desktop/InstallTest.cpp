@@ -4,7 +4,7 @@
 // drawing's pixels, and the installed programs working.
 #include "RulesTestSupport.h"
 
-#include "display/Drawings.h"
+#include "desktop/IconFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "TileDamages.h"
 
 #include "display/BoardRenderer.h"
-#include "display/Drawings.h"
-#include "display/TileLoader.h"
+#include "pictures/Drawings.h"
+#include "pictures/TileLoader.h"
 #include "tiles/TileWriter.h"
 #include "rules/Moves.h"
 
@@ -34,7 +34,7 @@ void WriteInvertedTiles()
 {
     for (std::size_t t = 0; t < kTileCount; ++t) {
         const Tile tile = static_cast<Tile>(t);
-        QImage inverted = DrawTile(tile);
+        QImage inverted = TileDrawing(tile);
         inverted.invertPixels();
         QFile::remove(TilePath(tile));
         ASSERT_TRUE(inverted.save(TilePath(tile), "BMP")) << TilePath(tile).toStdString();

@@ -5,7 +5,8 @@
 # A damaged tile must end the game within a second of the press: the run-time error report on
 # stderr naming the file and what is wrong with it, a box with the application title, and exit code 1 once
 # the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
-# game go on. A missing tile with the program's standard streams closed, as some launchers start
+# game go on; where a run-length tile's stream draws nothing, the cell shows the window's
+# background. A missing tile with the program's standard streams closed, as some launchers start
 # it, must end it the same way: the box, and exit code 1.
 #
 # Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (in an X server, see tests/in_x_server.sh), or tile_cases.sh --list.
@@ -16,12 +17,15 @@ here=$(dirname "$0")
 damages=$here/../tile_damages.txt
 damage_rows() { grep -v -e '^#' -e '^[[:space:]]*$' "$damages"; }
 
-# Good tiles in other forms: size, row order, bits per pixel (8 with a colour table).
+# Good tiles in other forms: size, row order, bits per pixel (8 with a colour table), or
+# run-length coded with gaps.
 draw_Small16()     { picture 16 bottom-up 24; }
 draw_Large64()     { picture 64 bottom-up 24; }
 draw_TopDown()     { picture 32 top-down 24; }
 draw_Palette8Bit() { picture 32 bottom-up 8; }
 draw_Bits32()      { picture 32 bottom-up 32; }
+draw_Rle8Gaps()    { picture 32 bottom-up rle8; }
+draw_Rle4Gaps()    { picture 32 bottom-up rle4; }
 
 if [ "${1:-}" = --list ]; then
     damage_rows | awk -F'|' '{ gsub(/[[:space:]]/, "", $1); print "BadTile." $1 }'
@@ -69,7 +73,16 @@ damage() {
 }
 
 picture() {
+    picture_form=("$@")
     /usr/bin/python3 "$here/tile_picture.py" "$@" "$tile" "$WORK/expected-cell.ppm"
+}
+
+# The cell a run-length tile with gaps must show, over the background the window shows beside the
+# board (left of the buttons, above LEFT).
+expect_background_in_gaps() {
+    local background
+    background=$(convert "$WORK/screen.png" -crop 1x1+180+4 +repage -depth 8 rgb:- | od -An -tu1 | awk '{ print $1 "," $2 "," $3 }')
+    /usr/bin/python3 "$here/tile_picture.py" "${picture_form[@]}" "$WORK/scratch.bmp" "$WORK/expected-cell.ppm" "$background"
 }
 
 # Runs the program as an unprivileged user, for whom permission bits count (they don't for
@@ -130,6 +143,7 @@ if [[ $case_name == GoodTile.* ]]; then
     for _ in $(seq 30); do
         sleep 0.1
         import -window "$window" "$WORK/screen.png"
+        [[ ${picture_form[2]} != rle* ]] || expect_background_in_gaps
         convert "$WORK/screen.png" -crop 32x32+104+8 +repage "$WORK/cell.ppm"
         differing=$(compare -metric AE "$WORK/cell.ppm" "$WORK/expected-cell.ppm" null: 2>&1 || true)
         [ "$differing" = 0 ] && break

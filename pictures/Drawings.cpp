@@ -1,14 +1,8 @@
 // The game's built-in pixel art. Each drawing is a few tables of rows and columns in the order in
 // which the picture is described, painted onto a small canvas; turned tiles are turned, not
 // redrawn, so that a switch or an arm can never disagree with its upright drawing.
-//
-// Every drawing is painted while the program is compiled: the canvas is a plain array of colours,
-// and the finished canvases are tables in the program. The window shows them as they stand, at 32
-// bits per pixel, so that its first frame neither draws nor converts a picture; the 24-bit form
-// of a tile file and the icon's palette forms are made from the same tables when asked for.
-#include "Drawings.h"
+#include "pictures/Drawings.h"
 
-#include <QList>
 #include <QPixmap>
 
 #include <algorithm>
@@ -16,7 +10,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace plimo {
 namespace {
@@ -75,53 +68,51 @@ struct OutlineRows {
 };
 
 // Column 0 is at the left and row 0 at the top, as the picture is seen; unpainted pixels are
-// white. The pixels are stored row after row, each row one QRgb a pixel, which is the layout of a
-// 32-bit QImage.
+// white.
 class Canvas {
 public:
-    constexpr Canvas() = default;
-
-    constexpr Canvas(int width, int height)
-        : width_(width)
-        , height_(height)
+    Canvas(int width, int height)
+        : image_(width, height, QImage::Format_RGB32)
     {
-        if (width < 0 || height < 0 || width * height > kLargest)
-            throw std::logic_error("Canvas: larger than a tile");
+        if (image_.isNull())
+            throw std::logic_error("Canvas: no room for the drawing");
+        image_.setDotsPerMeterX(kDotsPerMetre);
+        image_.setDotsPerMeterY(kDotsPerMetre);
         fill(kWhite);
     }
 
-    constexpr int width() const { return width_; }
-    constexpr int height() const { return height_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
 
-    constexpr void fill(QRgb colour) { std::fill(pixels_.begin(), pixels_.begin() + width_ * height_, colour); }
+    void fill(QRgb colour) { image_.fill(colour); }
 
-    constexpr void set(int x, int y, QRgb colour) { pixels_[index(x, y)] = colour; }
+    void set(int x, int y, QRgb colour) { row(y)[checkedColumn(x)] = colour; }
 
-    constexpr QRgb at(int x, int y) const { return pixels_[index(x, y)]; }
+    QRgb at(int x, int y) const { return image_.pixel(checkedColumn(x), checkedRow(y)); }
 
-    constexpr void row(int y, int from, int to, QRgb colour)
+    void row(int y, int from, int to, QRgb colour)
     {
         for (int x = from; x <= to; ++x)
             set(x, y, colour);
     }
 
-    constexpr void paint(LineSet rows, LineSet columns, QRgb colour)
+    void paint(LineSet rows, LineSet columns, QRgb colour)
     {
-        for (int y = 0; y < height_; ++y) {
+        for (int y = 0; y < height(); ++y) {
             if (!rows.has(y))
                 continue;
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < width(); ++x) {
                 if (columns.has(x))
                     set(x, y, colour);
             }
         }
     }
 
-    constexpr void paint(const Paint& line) { paint(line.rows, line.columns, line.colour); }
+    void paint(const Paint& line) { paint(line.rows, line.columns, line.colour); }
 
     // Gives the pixels of row y that lie between its first and last edge-coloured pixel in
     // columns from..to, and are not edge-coloured themselves, the inside colour.
-    constexpr void fillInside(int y, int from, int to, QRgb edge, QRgb inside)
+    void fillInside(int y, int from, int to, QRgb edge, QRgb inside)
     {
         int first = -1;
         int last = -1;
@@ -139,60 +130,38 @@ public:
     }
 
     // What was at the top ends up at the right.
-    constexpr void turnClockwise(int quarterTurns)
+    void turnClockwise(int quarterTurns)
     {
         for (int turn = 0; turn < quarterTurns; ++turn) {
-            Canvas turned(height_, width_);
-            for (int y = 0; y < height_; ++y) {
-                for (int x = 0; x < width_; ++x)
-                    turned.set(height_ - 1 - y, x, at(x, y));
+            Canvas turned(height(), width());
+            for (int y = 0; y < height(); ++y) {
+                for (int x = 0; x < width(); ++x)
+                    turned.set(height() - 1 - y, x, at(x, y));
             }
             *this = std::move(turned);
         }
     }
 
-    // The drawing as a 24-bit image at 96 dpi.
-    QImage image() const
-    {
-        QImage picture(width_, height_, QImage::Format_RGB888);
-        picture.setDotsPerMeterX(kDotsPerMetre);
-        picture.setDotsPerMeterY(kDotsPerMetre);
-        for (int y = 0; y < height_; ++y) {
-            uchar* byte = picture.scanLine(y);
-            for (int x = 0; x < width_; ++x) {
-                const QRgb colour = at(x, y);
-                *byte++ = static_cast<uchar>(qRed(colour));
-                *byte++ = static_cast<uchar>(qGreen(colour));
-                *byte++ = static_cast<uchar>(qBlue(colour));
-            }
-        }
-        return picture;
-    }
-
-    // The drawing as a 32-bit image at 96 dpi over the canvas's own pixels, which it never
-    // writes: a canvas that lives as long as the program gives it without a copy.
-    QImage sharedImage() const
-    {
-        QImage picture(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
-                       static_cast<qsizetype>(width_) * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
-        picture.setDotsPerMeterX(kDotsPerMetre);
-        picture.setDotsPerMeterY(kDotsPerMetre);
-        return picture;
-    }
+    const QImage& image() const { return image_; }
 
 private:
-    static constexpr int kLargest = kTileSize * kTileSize;
-
-    constexpr std::size_t index(int x, int y) const
+    int checkedColumn(int x) const
     {
-        if (x < 0 || x >= width_ || y < 0 || y >= height_)
+        if (x < 0 || x >= width())
             throw std::logic_error("Canvas: a pixel outside the drawing");
-        return static_cast<std::size_t>(y * width_ + x);
+        return x;
     }
 
-    int width_ = 0;
-    int height_ = 0;
-    std::array<QRgb, kLargest> pixels_{};
+    int checkedRow(int y) const
+    {
+        if (y < 0 || y >= height())
+            throw std::logic_error("Canvas: a pixel outside the drawing");
+        return y;
+    }
+
+    QRgb* row(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(checkedRow(y))); }
+
+    QImage image_;
 };
 
 // The red disc's black outline on the switch; red lies between the black pixels of a row.
@@ -204,7 +173,7 @@ constexpr auto kDiscOutline = std::to_array<OutlineRows>({
     {Lines(13, 18), Line(8) | Line(23)},
 });
 
-constexpr Canvas DrawSwitchUp()
+Canvas DrawSwitchUp()
 {
     Canvas canvas(kTileSize, kTileSize);
     canvas.paint(Lines(4, 27), Lines(4, 27), kYellow);
@@ -220,7 +189,7 @@ constexpr Canvas DrawSwitchUp()
     return canvas;
 }
 
-constexpr Canvas DrawPlate(QRgb colour)
+Canvas DrawPlate(QRgb colour)
 {
     Canvas canvas(kTileSize, kTileSize);
     // Rows 10..21 run the full width, 2..29; above and below, each row loses a column at each end,
@@ -235,7 +204,7 @@ constexpr Canvas DrawPlate(QRgb colour)
 // A white tick on the latched plate, so that its shape tells it apart from an open one even where
 // the colours don't: a short stroke down to the right, then a long one up to the right, each
 // column of it three pixels tall.
-constexpr Canvas DrawLatchedPlate()
+Canvas DrawLatchedPlate()
 {
     Canvas canvas = DrawPlate(kGreen);
     for (int x = 8; x <= 13; ++x) {
@@ -281,7 +250,7 @@ constexpr auto kCharacter = std::to_array<Paint>({
     {Line(27), kOrange, Lines(9, 13) | Lines(18, 22)},
 });
 
-constexpr Canvas DrawCharacter()
+Canvas DrawCharacter()
 {
     Canvas canvas(kTileSize, kTileSize);
     for (const Paint& line : kCharacter)
@@ -289,7 +258,7 @@ constexpr Canvas DrawCharacter()
     return canvas;
 }
 
-constexpr Canvas DrawBlockCentre()
+Canvas DrawBlockCentre()
 {
     Canvas canvas(kTileSize, kTileSize);
     canvas.fill(kOrange);
@@ -324,7 +293,7 @@ constexpr auto kArmArrow = std::to_array<OutlineRows>({
     {Line(15), Lines(9, 11) | Lines(20, 22)},
 });
 
-constexpr Canvas DrawArmUp()
+Canvas DrawArmUp()
 {
     Canvas canvas(kTileSize, kTileSize);
     for (const OutlineRows& outline : kArmOutline)
@@ -336,13 +305,13 @@ constexpr Canvas DrawArmUp()
     return canvas;
 }
 
-constexpr Canvas Turned(Canvas canvas, int quarterTurns)
+Canvas Turned(Canvas canvas, int quarterTurns)
 {
     canvas.turnClockwise(quarterTurns);
     return canvas;
 }
 
-constexpr Canvas DrawTileCanvas(Tile tile)
+Canvas DrawTileCanvas(Tile tile)
 {
     switch (tile) {
     case Tile::Blank: return Canvas(kTileSize, kTileSize);
@@ -359,17 +328,10 @@ constexpr Canvas DrawTileCanvas(Tile tile)
     case Tile::ShiftingBlockD: return Turned(DrawArmUp(), 2);
     case Tile::ShiftingBlockL: return Turned(DrawArmUp(), 3);
     }
-    throw std::invalid_argument("DrawTile: not a tile");
+    throw std::invalid_argument("TileDrawing: not a tile");
 }
 
-// The standard 16-colour palette, in its usual order.
-constexpr std::array<QRgb, 16> kStandardPalette = {
-    Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000),
-    Rgb(0x000080), Rgb(0x800080), Rgb(0x008080), Rgb(0xC0C0C0),
-    Rgb(0x808080), Rgb(0xFF0000), Rgb(0x00FF00), Rgb(0xFFFF00),
-    Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
-};
-
+// The icon's colours beside black and white, both in the standard 16-colour palette.
 constexpr QRgb kIconCyan = Rgb(0x00FFFF);
 constexpr QRgb kIconGrey = Rgb(0x808080);
 
@@ -397,7 +359,7 @@ constexpr int SheetLeft(const SheetLayout& sheet, int y)
     return sheet.leftAtBottom + (lean * (sheet.bottom - y) * 2 + rows) / (rows * 2);
 }
 
-constexpr Canvas DrawSheet(const SheetLayout& sheet)
+Canvas DrawSheet(const SheetLayout& sheet)
 {
     Canvas canvas(sheet.size, sheet.size);
     for (int y = sheet.top; y <= sheet.bottom; ++y) {
@@ -416,35 +378,9 @@ constexpr Canvas DrawSheet(const SheetLayout& sheet)
     return canvas;
 }
 
-// Every colour of the picture is one of the standard palette's.
-constexpr bool InStandardColours(const Canvas& picture)
-{
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.at(x, y)) == kStandardPalette.end())
-                return false;
-        }
-    }
-    return true;
-}
-
-QImage InStandardPalette(const Canvas& picture)
-{
-    QImage indexed(picture.width(), picture.height(), QImage::Format_Indexed8);
-    indexed.setColorTable(QList<QRgb>(kStandardPalette.begin(), kStandardPalette.end()));
-    for (int y = 0; y < picture.height(); ++y) {
-        uchar* entryIndex = indexed.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            const auto entry = std::find(kStandardPalette.begin(), kStandardPalette.end(), picture.at(x, y));
-            entryIndex[x] = static_cast<uchar>(entry - kStandardPalette.begin());
-        }
-    }
-    return indexed;
-}
-
 // In two colours the band turns black, making a heavier top edge, and the shadow a checkerboard,
 // the usual stand-in for grey.
-constexpr Canvas InTwoColours(const Canvas& picture)
+Canvas InTwoColours(const Canvas& picture)
 {
     Canvas twoColours(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
@@ -457,24 +393,7 @@ constexpr Canvas InTwoColours(const Canvas& picture)
     return twoColours;
 }
 
-// Each scan line holds one bit a pixel, the leftmost pixel in the highest bit of the first byte;
-// bit 0 is black and bit 1 white.
-QImage InBlackAndWhite(const Canvas& twoColours)
-{
-    QImage mono(twoColours.width(), twoColours.height(), QImage::Format_Mono);
-    mono.setColorTable({kBlack, kWhite});
-    for (int y = 0; y < twoColours.height(); ++y) {
-        uchar* bits = mono.scanLine(y);
-        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
-        for (int x = 0; x < twoColours.width(); ++x) {
-            if (twoColours.at(x, y) == kWhite)
-                bits[x / 8] |= static_cast<uchar>(0x80u >> (x % 8));
-        }
-    }
-    return mono;
-}
-
-constexpr Canvas DrawFrameCornerCanvas()
+Canvas DrawFrameCornerCanvas()
 {
     // Black but for the four corner pixels, which round the frame's corners off.
     Canvas canvas(5, 5);
@@ -485,129 +404,80 @@ constexpr Canvas DrawFrameCornerCanvas()
 
 // Scaled up along the board, the edges' middle three pixels become the frame's black band and
 // the outer two its white margins.
-constexpr Canvas DrawFrameVerticalEdgeCanvas()
+Canvas DrawFrameVerticalEdgeCanvas()
 {
     Canvas canvas(5, kTileSize);
     canvas.paint(Lines(0, 31), Lines(1, 3), kBlack);
     return canvas;
 }
 
-constexpr Canvas DrawFrameHorizontalEdgeCanvas()
+Canvas DrawFrameHorizontalEdgeCanvas()
 {
     Canvas canvas(kTileSize, 5);
     canvas.paint(Lines(1, 3), Lines(0, 31), kBlack);
     return canvas;
 }
 
-// A tile's file as the game writes it: the drawing as a 24-bit BMP picture at 96 dpi, bottom row
-// first, each pixel blue, green, red; a tile's 32-pixel rows of 96 bytes need no padding.
-constexpr std::size_t kBmpHeaderBytes = 14 + 40;
-constexpr std::size_t kTileFileBytes = kBmpHeaderBytes + std::size_t{kTileSize} * kTileSize * 3;
-using TileFileTable = std::array<char, kTileFileBytes>;
-
-constexpr TileFileTable FileOf(const Canvas& canvas)
+// The finished drawings, each drawn the first time it is asked for.
+const std::array<QImage, kTileCount>& TileDrawings()
 {
-    if (canvas.width() != kTileSize || canvas.height() != kTileSize)
-        throw std::logic_error("FileOf: not a tile's drawing");
-    TileFileTable file{};
-    std::size_t at = 0;
-    const auto put = [&file, &at](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at++] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-    };
-    constexpr std::uint32_t kPixelBytes = kTileSize * kTileSize * 3;
-    put('B' | ('M' << 8), 2);
-    put(kTileFileBytes, 4);
-    put(0, 4);  // reserved
-    put(kBmpHeaderBytes, 4);  // where the pixels start
-    put(40, 4);  // the information header's size
-    put(kTileSize, 4);
-    put(kTileSize, 4);  // positive: bottom row first
-    put(1, 2);  // planes
-    put(24, 2);  // bits a pixel
-    put(0, 4);  // uncompressed
-    put(kPixelBytes, 4);
-    put(kDotsPerMetre, 4);
-    put(kDotsPerMetre, 4);
-    put(0, 4);  // colours used: none, no table
-    put(0, 4);  // important colours
-    for (int y = kTileSize - 1; y >= 0; --y) {
-        for (int x = 0; x < kTileSize; ++x)
-            put(canvas.at(x, y) & 0xFFFFFFu, 3);
-    }
-    return file;
-}
-
-// The finished drawings, painted by the compiler.
-constexpr std::array<Canvas, kTileCount> kTileCanvases = [] {
-    std::array<Canvas, kTileCount> canvases{};
-    for (std::size_t i = 0; i < canvases.size(); ++i)
-        canvases[i] = DrawTileCanvas(static_cast<Tile>(i));
-    return canvases;
-}();
-constexpr std::array<TileFileTable, kTileCount> kTileFiles = [] {
-    std::array<TileFileTable, kTileCount> files{};
-    for (std::size_t i = 0; i < files.size(); ++i)
-        files[i] = FileOf(kTileCanvases[i]);
-    return files;
-}();
-constexpr Canvas kFrameCorner = DrawFrameCornerCanvas();
-constexpr Canvas kFrameVerticalEdge = DrawFrameVerticalEdgeCanvas();
-constexpr Canvas kFrameHorizontalEdge = DrawFrameHorizontalEdgeCanvas();
-constexpr Canvas kLargeSheetCanvas = DrawSheet(kLargeSheet);
-constexpr Canvas kSmallSheetCanvas = DrawSheet(kSmallSheet);
-constexpr Canvas kLargeSheetInTwoColours = InTwoColours(kLargeSheetCanvas);
-
-static_assert(InStandardColours(kLargeSheetCanvas) && InStandardColours(kSmallSheetCanvas),
-              "the icon's sixteen-colour images use the standard palette alone");
-
-const Canvas& TileCanvas(Tile tile)
-{
-    const auto index = static_cast<std::size_t>(tile);
-    if (index >= kTileCanvases.size())
-        throw std::invalid_argument("DrawTile: not a tile");
-    return kTileCanvases[index];
+    static const std::array<QImage, kTileCount> drawings = [] {
+        std::array<QImage, kTileCount> images;
+        for (std::size_t i = 0; i < images.size(); ++i)
+            images[i] = DrawTileCanvas(static_cast<Tile>(i)).image();
+        return images;
+    }();
+    return drawings;
 }
 
 }  // namespace
 
-QImage DrawTile(Tile tile)
+QImage TileDrawing(Tile tile)
 {
-    return TileCanvas(tile).image();
+    const auto index = static_cast<std::size_t>(tile);
+    if (index >= kTileCount)
+        throw std::invalid_argument("TileDrawing: not a tile");
+    return TileDrawings()[index];
 }
 
-QImage DrawFrameCorner() { return kFrameCorner.image(); }
-QImage DrawFrameVerticalEdge() { return kFrameVerticalEdge.image(); }
-QImage DrawFrameHorizontalEdge() { return kFrameHorizontalEdge.image(); }
-
-QImage TilePicture(Tile tile)
+QImage FrameCornerDrawing()
 {
-    return TileCanvas(tile).sharedImage();
+    static const QImage drawing = DrawFrameCornerCanvas().image();
+    return drawing;
 }
 
-std::span<const char> TileFile(Tile tile)
+QImage FrameVerticalEdgeDrawing()
 {
-    TileCanvas(tile);  // refuses a value that is no tile
-    return kTileFiles[static_cast<std::size_t>(tile)];
+    static const QImage drawing = DrawFrameVerticalEdgeCanvas().image();
+    return drawing;
 }
 
-QImage FrameCornerPicture() { return kFrameCorner.sharedImage(); }
-QImage FrameVerticalEdgePicture() { return kFrameVerticalEdge.sharedImage(); }
-QImage FrameHorizontalEdgePicture() { return kFrameHorizontalEdge.sharedImage(); }
-
-std::vector<QImage> ProgramIconImages()
+QImage FrameHorizontalEdgeDrawing()
 {
-    return {InBlackAndWhite(kLargeSheetInTwoColours), InStandardPalette(kLargeSheetCanvas),
-            InStandardPalette(kSmallSheetCanvas)};
+    static const QImage drawing = DrawFrameHorizontalEdgeCanvas().image();
+    return drawing;
 }
 
-// The images of ProgramIconImages() in the same order and with the same pixels, in the 32-bit
-// form that a pixmap of any of them takes.
+QImage IconDrawing(int side)
+{
+    static const QImage large = DrawSheet(kLargeSheet).image();
+    static const QImage small = DrawSheet(kSmallSheet).image();
+    if (side != kLargeSheet.size && side != kSmallSheet.size)
+        throw std::invalid_argument("IconDrawing: the icon is drawn at 32 and 16 pixels");
+    return side == kLargeSheet.size ? large : small;
+}
+
+QImage IconDrawingInTwoColours()
+{
+    static const QImage drawing = InTwoColours(DrawSheet(kLargeSheet)).image();
+    return drawing;
+}
+
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const Canvas* image : {&kLargeSheetInTwoColours, &kLargeSheetCanvas, &kSmallSheetCanvas})
-        icon.addPixmap(QPixmap::fromImage(image->sharedImage()));
+    for (const QImage& drawing : {IconDrawingInTwoColours(), IconDrawing(32), IconDrawing(16)})
+        icon.addPixmap(QPixmap::fromImage(drawing));
     return icon;
 }
 

@@ -1,9 +1,9 @@
 // Where the tiles live. The folder is fixed: nothing the player sets moves it. Its name is kept as
 // the bytes the system gave, because Qt's own home folder and file-name codec are UTF-8 text and
 // would turn a name that is not valid UTF-8 into a different folder.
-#include "Tiles.h"
+#include "pictures/Tiles.h"
 
-#include "QtText.h"
+#include "pictures/QtText.h"
 
 #include "rules/RunTimeError.h"
 

@@ -1,27 +1,21 @@
-// The file is read in one go, into a buffer on the stack when it fits, and decoded: a small tile
-// in the game's own 24-bit form here, any other by Qt's BMP decoder; the header checks first are
-// what keep a damaged file from showing as a picture. A repaint reads 31 files, so every system
-// call and allocation per file shows in how fast the board follows a press
-// (bench/RepaintBench.cpp measures it): a repaint opens its folder once and the files relative to
-// it, builds a file's path only to name it in an error, and decodes only bytes that differ from
-// those its memo last decoded.
-#include "TileLoader.h"
+// Every decode takes one way: the file read in one go (into a buffer on the stack when it fits),
+// the header checks that keep a damaged file from showing as a picture, then Qt's BMP decoder.
+// A repaint reads 31 files, so it opens its folder once and the files relative to it.
+#include "pictures/TileLoader.h"
 
-#include "Drawings.h"
-#include "LittleEndian.h"
+#include "pictures/LittleEndian.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -38,10 +32,14 @@ namespace {
 
 constexpr std::uint32_t kFileHeaderBytes = 14;
 
-// The largest file a tile may be: the largest tile at 32 bits a pixel, with room for the largest
-// headers, a colour table and whatever a drawing program appends. Keeps a stray huge file from
-// being read into memory.
-constexpr qint64 kMaxTileFileBytes = qint64{kLargestTileSide} * kLargestTileSide * 4 + 1024 * 1024;
+// The largest file a tile may be: its most pixels at 4 bytes each (32 bits a pixel, or a row of
+// one pixel padded to 4 bytes), with room for the largest headers, a colour table and whatever a
+// drawing program appends. Keeps a stray huge file from being read into memory.
+constexpr qint64 kMaxTileFileBytes = kMostTilePixels * 4 + 1024 * 1024;
+
+// An OS/2 header's sides are 16 bits, unsigned as the format has them and signed as Qt reads them:
+// only sides that read alike both ways are accepted.
+constexpr std::int64_t kMostOs2Side = 32767;
 
 // Room on the stack for a 24-bit tile of up to 64 by 64 pixels (12,342 bytes).
 constexpr std::size_t kSmallTileFileBytes = 16 * 1024;
@@ -56,46 +54,66 @@ std::int32_t ReadI32(QByteArrayView bytes, qsizetype at) { return LittleI32(byte
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// Whether run-length coded pixel data draws every pixel and ends within itself. Qt leaves the
-// pixels that a stream skips (by a jump or a short row) as they were in fresh memory, and reads on
-// past the data, into whatever follows, for a stream that lacks its end.
-bool RunsDrawEveryPixel(QByteArrayView data, std::uint64_t width, std::uint64_t rows, bool fourBitPixels)
+// Walks run-length coded pixel data, calling draw(row, x, count) for each run of pixels it
+// draws, rows counted in the stream's order. True when the stream stays within the picture and
+// within the data and ends there: at its end-of-picture code, or at the end of its last row. The
+// pixels it jumps over, or leaves after ending a row or the picture early, are drawn by no run.
+template <typename Draw>
+bool WalkRuns(QByteArrayView data, std::uint64_t width, std::uint64_t rows, bool fourBitPixels, Draw&& draw)
 {
     std::uint64_t x = 0;
     std::uint64_t y = 0;
-    for (qsizetype at = 0; at + 1 < data.size(); at += 2) {
-        const auto count = static_cast<std::uint8_t>(data[at]);
-        const auto code = static_cast<std::uint8_t>(data[at + 1]);
-        if (count != 0) {
-            x += count;  // a run of one value
-        } else if (code == 0) {  // end of the row
-            if (x != width)
+    const auto byteAt = [&data](qsizetype at) { return static_cast<std::uint8_t>(data[at]); };
+    for (qsizetype at = 0; at + 1 < data.size();) {
+        const std::uint8_t count = byteAt(at);
+        const std::uint8_t code = byteAt(at + 1);
+        at += 2;
+        if (count != 0) {  // a run of one value
+            if (x + count > width)
                 return false;
+            draw(y, x, count);
+            x += count;
+        } else if (code == 0) {  // end of the row
             x = 0;
             if (++y == rows)
                 return true;
         } else if (code == 1) {  // end of the picture
-            return x == width && y + 1 == rows;
-        } else if (code == 2) {  // a jump over pixels
-            return false;
+            return true;
+        } else if (code == 2) {  // a jump along the row and on by rows
+            if (at + 1 >= data.size())
+                return false;
+            x += byteAt(at);
+            y += byteAt(at + 1);
+            at += 2;
+            if (x > width || y >= rows)
+                return false;
         } else {  // `code` pixels as they are, padded to two bytes
-            x += code;
             const std::uint64_t bytes = fourBitPixels ? (code + 1u) / 2 : code;
-            at += static_cast<qsizetype>((bytes + 1) / 2 * 2);
+            const auto padded = static_cast<qsizetype>((bytes + 1) / 2 * 2);
+            if (x + code > width || padded > data.size() - at)
+                return false;
+            draw(y, x, code);
+            x += code;
+            at += padded;
         }
-        if (x > width)
-            return false;
     }
     return false;
 }
 
-// The picture's size in pixels as its headers give it.
-struct BmpSize {
+// What the checks found out about a picture: its size as its headers give it and, for run-length
+// coded pixels, where they lie and whether they leave pixels undrawn.
+struct BmpFacts {
     std::int64_t width = 0;
     std::int64_t rows = 0;
+    bool topDown = false;
+    bool runLength = false;
+    bool fourBitRuns = false;
+    qsizetype runsAt = 0;
+    qsizetype runsBytes = 0;
+    bool runsLeaveGaps = false;
 };
 
-std::optional<std::string> CheckBmp(QByteArrayView bytes, BmpSize& pictureSize)
+std::optional<std::string> CheckBmp(QByteArrayView bytes, BmpFacts& facts)
 {
     const auto size = static_cast<std::uint64_t>(bytes.size());
     if (size == 0)
@@ -112,8 +130,6 @@ std::optional<std::string> CheckBmp(QByteArrayView bytes, BmpSize& pictureSize)
     std::uint64_t imageBytes = 0;
     std::uint64_t coloursUsed = 0;
     if (infoBytes == 12) {
-        // The format gives an OS/2 header's width and height as unsigned; Qt reads them signed.
-        // The largest tile's sides fit in 15 bits, so every accepted size reads alike both ways.
         width = ReadU16(bytes, 18);
         height = ReadU16(bytes, 20);
         bitsPerPixel = ReadU16(bytes, 24);
@@ -133,12 +149,16 @@ std::optional<std::string> CheckBmp(QByteArrayView bytes, BmpSize& pictureSize)
     if (width <= 0 || height == 0)
         return "the picture has no pixels";
     const std::int64_t rows = height < 0 ? -height : height;
-    static_assert(kLargestTileSide < (1 << 15), "an OS/2 header's sides must read the same signed and unsigned");
-    if (width > kLargestTileSide || rows > kLargestTileSide)
-        return "the picture is too large for a tile (" + std::to_string(width) + " by " + std::to_string(rows)
-            + " pixels; the largest is " + std::to_string(kLargestTileSide) + " by " + std::to_string(kLargestTileSide)
-            + ")";
-    pictureSize = {width, rows};
+    const std::string sides = std::to_string(width) + " by " + std::to_string(rows) + " pixels";
+    if (infoBytes == 12 && (width > kMostOs2Side || rows > kMostOs2Side))
+        return "the picture is too large for a tile (" + sides + "; an OS/2 header's sides may be at most "
+            + std::to_string(kMostOs2Side) + ")";
+    if (width * rows > kMostTilePixels)
+        return "the picture is too large for a tile (" + sides + "; a tile may have at most "
+            + std::to_string(kMostTilePixels) + " pixels, as many as 4096 by 4096)";
+    facts.width = width;
+    facts.rows = rows;
+    facts.topDown = height < 0;
     if (pixelOffset < kFileHeaderBytes + infoBytes || pixelOffset > size)
         return "the pixel data lies outside the file";
 
@@ -166,83 +186,64 @@ std::optional<std::string> CheckBmp(QByteArrayView bytes, BmpSize& pictureSize)
     } else if (compression == kRle8 || compression == kRle4) {
         if (imageBytes == 0 || imageBytes > available)
             return "the file is cut off: its pixel data is shorter than its header says";
-        if (!RunsDrawEveryPixel(bytes.sliced(static_cast<qsizetype>(pixelOffset), static_cast<qsizetype>(imageBytes)),
-                                static_cast<std::uint64_t>(width), urows, compression == kRle4))
-            return "its compressed pixel data does not draw the whole picture";
+        facts.runLength = true;
+        facts.fourBitRuns = compression == kRle4;
+        facts.runsAt = static_cast<qsizetype>(pixelOffset);
+        facts.runsBytes = static_cast<qsizetype>(imageBytes);
+        std::uint64_t drawn = 0;
+        if (!WalkRuns(bytes.sliced(facts.runsAt, facts.runsBytes), static_cast<std::uint64_t>(width), urows,
+                      facts.fourBitRuns, [&drawn](std::uint64_t, std::uint64_t, std::uint64_t count) { drawn += count; }))
+            return "its compressed pixel data runs past its end or past the picture";
+        // Runs move only right and up, so they never draw a pixel twice.
+        facts.runsLeaveGaps = drawn < static_cast<std::uint64_t>(width) * urows;
     } else {
         return "unsupported BMP compression";
     }
     return std::nullopt;
 }
 
-// QImageReader asks Qt's image-plugin loader which plugins read a format at every read, even with
-// the format fixed, and the loader scans the plugin folders when it is first asked. The game
-// reads BMP only, with Qt's built-in decoder, and needs no plugin once its window stands: the
-// first decode empties the plugin search path, so that nothing is scanned, at the first press or
-// later, and no plugin is ever loaded to read a tile.
-void StopLookingForImagePlugins()
+// Qt keeps a colour table as short as the file's, and painting a pixel that indexes past it
+// reads whatever memory follows. Every missing entry is opaque black instead.
+void PadColourTable(QImage& picture)
 {
-    static const bool stopped = [] {
-        QCoreApplication::setLibraryPaths({});
-        return true;
-    }();
-    (void)stopped;
+    if (picture.colorCount() == 0)
+        return;
+    const int inFile = picture.colorCount();
+    const int entries = 1 << std::min(picture.depth(), 8);
+    if (inFile < entries) {
+        picture.setColorCount(entries);
+        for (int index = inFile; index < entries; ++index)
+            picture.setColor(index, qRgb(0, 0, 0));
+    }
 }
 
-// The most pixels a picture decoded by DecodeTileForm may have: 64 by 64, 16 KB decoded, so far
-// under the smallest allocation limit Qt can be given (1 MB) that Qt would never refuse it.
-constexpr std::int64_t kTileFormMostPixels = 64 * 64;
-
-// A tile in the form the game writes its own: a plain 40-byte information header, one plane, 24
-// bits a pixel, uncompressed, and small. Decoded here straight from the bytes, pixel for pixel
-// and field for field as Qt's BMP decoder gives it (opaque 32-bit pixels, the header's dots per
-// metre), without Qt's buffered device, its read per row and its format lookups, which cost the
-// first press far more than the pixels. Null for any other form, which Qt decodes.
-QImage DecodeTileForm(QByteArrayView bytes, const BmpSize& size)
+// The run-length picture with every pixel its stream leaves undrawn transparent. Qt leaves those
+// pixels as they were in fresh memory, so only the pixels the runs draw are read from it.
+QImage WithGapsTransparent(const QImage& decoded, QByteArrayView bytes, const BmpFacts& facts)
 {
-    constexpr std::uint32_t kPlainInfoBytes = 40;
-    if (ReadU32(bytes, 14) != kPlainInfoBytes || ReadU16(bytes, 26) != 1 || ReadU16(bytes, 28) != 24
-        || ReadU32(bytes, 30) != 0 || size.width * size.rows > kTileFormMostPixels)
-        return {};
-    const int width = static_cast<int>(size.width);
-    const int rows = static_cast<int>(size.rows);
-    QImage picture(width, rows, QImage::Format_RGB32);
+    QImage picture(decoded.size(), QImage::Format_ARGB32);
     if (picture.isNull())
         return {};
-    // CheckBmp saw every row within the file.
-    const bool bottomUp = ReadI32(bytes, 22) > 0;
-    const qsizetype rowBytes = (qsizetype{width} * 3 + 3) / 4 * 4;
-    const auto* const pixels = reinterpret_cast<const uchar*>(bytes.data()) + ReadU32(bytes, 10);
-    uchar* const bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    for (int y = 0; y < rows; ++y) {
-        const uchar* from = pixels + (bottomUp ? rows - 1 - y : y) * rowBytes;
-        auto* const to = reinterpret_cast<QRgb*>(bits + y * stride);
-        int x = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Blue, green and red and the next byte, read as one number, are the pixel with that
-            // byte in place of its opaque alpha; the row's last pixel is read byte by byte, as
-            // the byte after it may lie past the file's end.
-            for (; x + 1 < width; ++x, from += 3) {
-                std::uint32_t bgrx;
-                std::memcpy(&bgrx, from, sizeof bgrx);
-                to[x] = bgrx | 0xFF000000u;
-            }
-        }
-        for (; x < width; ++x, from += 3)
-            to[x] = 0xFF000000u | (QRgb{from[2]} << 16) | (QRgb{from[1]} << 8) | QRgb{from[0]};
-    }
-    picture.setDotsPerMeterX(ReadI32(bytes, 38));
-    picture.setDotsPerMeterY(ReadI32(bytes, 42));
+    picture.fill(Qt::transparent);
+    picture.setDotsPerMeterX(decoded.dotsPerMeterX());
+    picture.setDotsPerMeterY(decoded.dotsPerMeterY());
+    const QList<QRgb> table = decoded.colorTable();  // padded: every index has its entry
+    WalkRuns(bytes.sliced(facts.runsAt, facts.runsBytes), static_cast<std::uint64_t>(facts.width),
+             static_cast<std::uint64_t>(facts.rows), facts.fourBitRuns,
+             [&](std::uint64_t streamRow, std::uint64_t x, std::uint64_t count) {
+                 // The stream's rows run from the bottom up, unless the height says top-down.
+                 const auto y = static_cast<int>(facts.topDown ? streamRow : facts.rows - 1 - streamRow);
+                 const uchar* from = decoded.constScanLine(y) + x;
+                 auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y)) + x;
+                 for (std::uint64_t i = 0; i < count; ++i)
+                     to[i] = table.at(from[i]);
+             });
     return picture;
 }
 
 // The picture from bytes that CheckBmp accepted, or a null picture with the reason in `problem`.
-QImage DecodeChecked(QByteArrayView bytes, const BmpSize& size, std::string& problem)
+QImage DecodeChecked(QByteArrayView bytes, const BmpFacts& facts, std::string& problem)
 {
-    StopLookingForImagePlugins();
-    if (QImage picture = DecodeTileForm(bytes, size); !picture.isNull())
-        return picture;
     // The bytes are decoded where they lie, with the format fixed.
     QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer device(&unowned);
@@ -254,37 +255,32 @@ QImage DecodeChecked(QByteArrayView bytes, const BmpSize& size, std::string& pro
         // Qt says no more than that it failed. A valid tile fails when its picture is over Qt's
         // allocation limit (which QT_IMAGEIO_MAXALLOC may lower) or finds no memory.
         const qint64 limitBytes = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
-        if (limitBytes > 0 && size.width * size.rows * 4 > limitBytes) {
+        if (limitBytes > 0 && facts.width * facts.rows * 4 > limitBytes) {
             problem = "the picture is larger than Qt's image allocation limit of "
                 + std::to_string(QImageReader::allocationLimit()) + " MB";
         } else {
-            const QImage room(static_cast<int>(size.width), static_cast<int>(size.rows), QImage::Format_ARGB32);
+            const QImage room(static_cast<int>(facts.width), static_cast<int>(facts.rows), QImage::Format_ARGB32);
             problem = room.isNull() ? "there is not enough memory to decode it" : "not a readable BMP picture";
         }
         return {};
     }
-    // Qt keeps a colour table as short as the file's, and painting a pixel that indexes past it
-    // reads whatever memory follows. Every missing entry is opaque black instead.
-    if (picture.colorCount() > 0) {
-        const int given = picture.colorCount();
-        const int entries = 1 << std::min(picture.depth(), 8);
-        if (given < entries) {
-            picture.setColorCount(entries);
-            for (int index = given; index < entries; ++index)
-                picture.setColor(index, qRgb(0, 0, 0));
-        }
+    PadColourTable(picture);
+    if (facts.runsLeaveGaps) {
+        picture = WithGapsTransparent(picture, bytes, facts);
+        if (picture.isNull())
+            problem = "there is not enough memory to decode it";
     }
     return picture;
 }
 
 QImage DecodeOrProblem(QByteArrayView bytes, std::string& problem)
 {
-    BmpSize size;
-    if (auto found = CheckBmp(bytes, size)) {
+    BmpFacts facts;
+    if (auto found = CheckBmp(bytes, facts)) {
         problem = std::move(*found);
         return {};
     }
-    return DecodeChecked(bytes, size, problem);
+    return DecodeChecked(bytes, facts, problem);
 }
 
 // A buffer for a file's bytes: `small` when they fit, so that reading a game-sized tile allocates
@@ -368,7 +364,7 @@ QByteArrayView ReadTileFile(const QString& path, std::span<char> small, QByteArr
 }
 #endif
 
-bool Holds(const TileMemo& memo, QByteArrayView bytes, const PaintSurface& look)
+bool MemoMatches(const TileMemo& memo, QByteArrayView bytes, const PictureLook& look)
 {
     return !memo.picture.isNull() && memo.look == look && memo.bytes.size() == bytes.size()
         && std::memcmp(memo.bytes.constData(), bytes.data(), static_cast<std::size_t>(bytes.size())) == 0;
@@ -385,12 +381,6 @@ std::array<TileMemo, kTileCount>& TileMemos()
 TileError::TileError(const QString& path, const std::string& reason)
     : RunTimeError("Can't load the tile picture \"" + path.toStdString() + "\": " + reason)
 {
-}
-
-std::optional<std::string> BmpProblem(QByteArrayView bytes)
-{
-    BmpSize size;
-    return CheckBmp(bytes, size);
 }
 
 QImage DecodeTile(const QString& path, QByteArrayView bytes)
@@ -433,7 +423,7 @@ TileFolderReader::~TileFolderReader()
 #endif
 }
 
-QImage TileFolderReader::cellPicture(Tile tile, const PaintSurface& look)
+QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look)
 {
     std::array<char, kSmallTileFileBytes> small;
     QByteArray large;
@@ -451,26 +441,22 @@ QImage TileFolderReader::cellPicture(Tile tile, const PaintSurface& look)
 
     const bool keptInMemo = bytes.size() <= kLargestMemoFileBytes;
     TileMemo& memo = keptInMemo ? TileMemos()[static_cast<std::size_t>(tile)] : recentLarge_;
-    if (Holds(memo, bytes, look))
+    if (MemoMatches(memo, bytes, look))
         return memo.picture;
 
     memo = {};  // what it held is no use now, and a large tile needs the room
     std::string problem;
-    // The game's own file for the tile reads as its drawing, which the program holds already.
-    const std::span<const char> own = TileFile(tile);
-    const bool ownFile = bytes.size() == static_cast<qsizetype>(own.size())
-        && std::memcmp(bytes.data(), own.data(), own.size()) == 0;
-    QImage shown = ownFile ? TilePicture(tile) : DecodeOrProblem(bytes, problem);
-    if (shown.isNull())
+    QImage picture = DecodeOrProblem(bytes, problem);
+    if (picture.isNull())
         throw TileError(TilePath(tile), problem);
-    shown = PictureAsPainted(shown, look);  // the full-size picture goes here
+    picture = StretchedPicture(picture, look);  // the full-size picture goes here
     if (keptInMemo) {
-        memo = {bytes.toByteArray(), look, shown};
+        memo = {bytes.toByteArray(), look, picture};
     } else {
         large.resize(bytes.size());  // the bytes are in it; shrinking keeps them where they are
-        memo = {std::move(large), look, shown};
+        memo = {std::move(large), look, picture};
     }
-    return shown;
+    return picture;
 }
 
 }  // namespace plimo

@@ -4,8 +4,8 @@
 // the bytes, so bytes read now that equal the memo's in full give the memo's picture.
 #pragma once
 
-#include "PictureBox.h"
-#include "Tiles.h"
+#include "pictures/StretchedPicture.h"
+#include "pictures/Tiles.h"
 
 #include "rules/RunTimeError.h"
 
@@ -13,14 +13,14 @@
 #include <QImage>
 #include <QString>
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 namespace plimo {
 
-// The largest tile accepted, in pixels along either side: far more than any drawing for a cell
-// needs, and small enough that one decoded tile stays well within Qt's allocation limit.
-inline constexpr int kLargestTileSide = 4096;
+// The most pixels a tile may have, 4096 by 4096 of them in any shape: far more than any drawing
+// for a cell needs, and few enough that one decoded tile stays well within Qt's allocation limit.
+inline constexpr std::int64_t kMostTilePixels = std::int64_t{4096} * 4096;
 
 // A tile that can't be loaded. The message names the file's full path and what is wrong.
 class TileError : public RunTimeError {
@@ -28,25 +28,22 @@ public:
     TileError(const QString& path, const std::string& reason);
 };
 
-// What makes these bytes no whole BMP picture that a cell may show, or nothing when they are one.
-// Checks the headers against the file's length, so that a cut-off file is refused rather than
-// shown half drawn, and the picture's size against kLargestTileSide.
-std::optional<std::string> BmpProblem(QByteArrayView bytes);
-
 // The picture decoded from a BMP file's bytes, at the file's full size; throws TileError naming
-// the path when the bytes are no BMP picture. Pixels that index past a short colour table show
-// opaque black.
+// the path and what is wrong when the bytes are no whole BMP picture of at most kMostTilePixels
+// (the headers are checked against the file's length first, so that a cut-off file is refused
+// rather than shown half drawn). Pixels that index past a short colour table show opaque black;
+// pixels that a run-length stream leaves undrawn are transparent.
 QImage DecodeTile(const QString& path, QByteArrayView bytes);
 
 // Reads and decodes the file. Only a regular file is read (a pipe or a device would block or
 // never end); a missing, unreadable, oversized or damaged file throws TileError.
 QImage LoadTile(const QString& path);
 
-// What a tile's memo keeps: the bytes it last decoded, the look it was shown for, and the
-// picture as shown.
+// What a tile's memo keeps: the bytes it last decoded, the look of the cell it was decoded for,
+// and the picture stretched to that look.
 struct TileMemo {
     QByteArray bytes;
-    PaintSurface look;
+    PictureLook look;
     QImage picture;
 };
 
@@ -60,12 +57,11 @@ public:
     TileFolderReader(const TileFolderReader&) = delete;
     TileFolderReader& operator=(const TileFolderReader&) = delete;
 
-    // The tile as a cell of this look shows it (PictureAsPainted), read from its file now; throws
+    // The tile as a cell of this look shows it (StretchedPicture), read from its file now; throws
     // TileError naming the file when it can't be loaded. Decodes only when the file's bytes
-    // differ from those the tile's memo last decoded for this look and from the game's own file
-    // for the tile (TileFile), which gives the drawing the program holds. A file too large for a memo
+    // differ from those the tile's memo last decoded for this look. A file too large for a memo
     // is decoded again, except straight after the same bytes in the same repaint (13 floor cells).
-    QImage cellPicture(Tile tile, const PaintSurface& look);
+    QImage cellPicture(Tile tile, const PictureLook& look);
 
 private:
     int folder_ = -1;

@@ -1,0 +1,31 @@
+// The game's built-in pixel art: the 13 tiles, the three frame pieces and the program's icon.
+// Every picture is drawn by code that follows its description row by row, so that the two can be
+// read side by side. Each is drawn once, when first asked for, and shared from then on.
+#pragma once
+
+#include "pictures/Tiles.h"
+
+#include <QIcon>
+#include <QImage>
+
+namespace plimo {
+
+// A tile's drawing: 32 by 32 opaque pixels (QImage::Format_RGB32, the form a tile file decodes
+// to) at 3780 pixels per metre, so that saving it as BMP gives the 3126-byte 24-bit file form.
+QImage TileDrawing(Tile tile);
+
+// The frame around the board, in black and white, in the same form: a 5 by 5 corner piece, a
+// 5 by 32 vertical edge piece and a 32 by 5 horizontal edge piece.
+QImage FrameCornerDrawing();
+QImage FrameVerticalEdgeDrawing();
+QImage FrameHorizontalEdgeDrawing();
+
+// The program's icon, a slanted sheet, in the same form: at 32 or 16 pixels a side in colours of
+// the standard 16-colour palette, and at 32 in black and white alone.
+QImage IconDrawing(int side);
+QImage IconDrawingInTwoColours();
+
+// The window's icon: the three icon drawings.
+QIcon ProgramIcon();
+
+}  // namespace plimo
