@@ -649,7 +649,7 @@ protected:
         drawing.invertPixels();
         return drawing;
     }
-    QImage Shown(Cell cell) const
+    QImage PictureOn(Cell cell) const
     {
         return window.cells()[GridIndex(cell)]->picture().convertToFormat(QImage::Format_RGB32);
     }
@@ -663,7 +663,7 @@ TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepa
 {
     const QString path = tiles.path(Tile::Character);
     RedrawBoard(game, window.cells());
-    ASSERT_EQ(Shown(CharacterCell(game)), TileDrawing(Tile::Character));
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
     const QFileInfo before(path);
 
     QByteArray bytes;
@@ -678,7 +678,7 @@ TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepa
     ASSERT_EQ(QFileInfo(path).lastModified(), before.lastModified());
 
     RedrawBoard(game, window.cells());
-    EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
+    EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
 }
 
 // A file too large for a memo is read and decoded at every repaint: every cell that shows it
@@ -698,14 +698,14 @@ TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
             CellNamed("UL"), CellNamed("UR"), CellNamed("LL"), CellNamed("RR"), CellNamed("DL"), CellNamed("DD"),
         };
         for (const Cell floor : kFloorCells)
-            EXPECT_EQ(Shown(floor), cell) << CellName(floor);
+            EXPECT_EQ(PictureOn(floor), cell) << CellName(floor);
     }
 }
 
 TEST_F(TileFilesMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
 {
     RedrawBoard(game, window.cells());
-    ASSERT_EQ(Shown(CharacterCell(game)), TileDrawing(Tile::Character));
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
     QDir folder(TileFolder());
     ASSERT_TRUE(QDir().rename(folder.path(), folder.path() + ".old"));
     ASSERT_TRUE(QDir().mkpath(folder.path()));
@@ -713,8 +713,8 @@ TEST_F(TileFilesMemoTest, AFolderReplacedDuringTheGameIsSeenAtTheNextRepaint)
         ASSERT_TRUE(Inverted(static_cast<Tile>(t)).save(TilePath(static_cast<Tile>(t)), "BMP"));
 
     RedrawBoard(game, window.cells());
-    EXPECT_EQ(Shown(CharacterCell(game)), Inverted(Tile::Character));
-    EXPECT_EQ(Shown(CellNamed("UULL")), Inverted(Tile::ButtonU));
+    EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
+    EXPECT_EQ(PictureOn(CellNamed("UULL")), Inverted(Tile::ButtonU));
 }
 
 }  // namespace
