@@ -23,7 +23,7 @@ fi
 
 output=$1
 build=$root/build/release
-# shellcheck source=../tests/real_window/common.sh
+# shellcheck source=tests/real_window/common.sh
 source "$root/tests/real_window/common.sh"
 
 setup_work
