@@ -4,20 +4,19 @@
 // doing weighs on both alike, and the figure is their ratio.
 //
 // With "large" instead of ROUNDS it measures memory instead: the peak resident memory of repaints
-// from 13 tiles of the largest accepted size, over the figure after a repaint from the game's own
-// tiles, in units of one such tile decoded.
+// from 13 tiles of 4096 by 4096 pixels (the most pixels a tile may have), over the figure after a
+// repaint from the game's own tiles, in units of one such tile decoded.
 //
 // Usage: plimo-bench-repaint [ROUNDS | large]. Prints "name value" lines that bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
-#include "pictures/LittleEndian.h"
-#include "pictures/TileLoader.h"
-#include "tiles/TileWriter.h"
 #include "pictures/Tiles.h"
+#include "tiles/TileWriter.h"
 
 #include "rules/GameState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -42,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultRounds = 3000;
 constexpr int kWarmUpRounds = 200;
+// The side of the largest square tile: 4096 by 4096 pixels is the most a tile may have.
+constexpr std::uint32_t kLargestSide = 4096;
 
 constexpr std::array<std::pair<const char*, double>, 4> kSpreadQuantiles = {{
     {"p10", 0.10},
@@ -73,7 +75,7 @@ double Microseconds(Work&& work)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The first repaint of the process, which decodes every tile it paints (later ones decode none).
+// The first repaint of the process, which decodes every tile it paints (later ones find each in its memo).
 double firstRepaintMicroseconds = 0;
 
 // The files one repaint opens, in its order, as the kernel saw them opened. Two repaints are
@@ -178,26 +180,23 @@ double PeakResidentBytes()
     Fail("no VmHWM in /proc/self/status");
 }
 
-// The square tile of the most pixels accepted.
-constexpr std::uint32_t kLargestSide = 4096;
-static_assert(std::int64_t{kLargestSide} * kLargestSide == kMostTilePixels);
+void AppendLittle(QByteArray& bytes, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
 
 // A valid 24-bit tile of the largest size, black, stored sparse: its pixels take no disk space.
 void WriteLargestTile(const QString& path)
 {
-    constexpr std::uint32_t kSide = kLargestSide;
-    constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
+    constexpr std::uint32_t kPixelBytes = kLargestSide * kLargestSide * 3;
     QByteArray header = "BM";
-    AppendLittleU32(header, 54 + kPixelBytes);
-    AppendLittleU32(header, 0);
-    AppendLittleU32(header, 54);
-    AppendLittleU32(header, 40);
-    AppendLittleU32(header, kSide);
-    AppendLittleU32(header, kSide);
-    AppendLittleU16(header, 1);
-    AppendLittleU16(header, 24);
+    for (const std::uint32_t field : {54 + kPixelBytes, 0u, 54u, 40u, kLargestSide, kLargestSide})
+        AppendLittle(header, field, 4);
+    AppendLittle(header, 1, 2);  // planes
+    AppendLittle(header, 24, 2);  // bits a pixel
     for (const std::uint32_t field : {0u, kPixelBytes, 3780u, 3780u, 0u, 0u})
-        AppendLittleU32(header, field);
+        AppendLittle(header, field, 4);
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.resize(54 + kPixelBytes))
@@ -215,9 +214,14 @@ int RunLarge()
     QApplication::processEvents();
     const double start = PeakResidentBytes();
 
-    for (std::size_t t = 0; t < kTileCount; ++t)
-        WriteLargestTile(TilePath(static_cast<Tile>(t)));
-    const double oneTile = double{kMostTilePixels} * 4;  // decoded at 32 bits a pixel
+    // Every tile file the game wrote, whatever the game calls it.
+    const QDir folder(TileFolder());
+    const QStringList files = folder.entryList(QDir::Files);
+    if (files.isEmpty())
+        Fail("no tile files in " + TileFolder().toStdString());
+    for (const QString& file : files)
+        WriteLargestTile(folder.filePath(file));
+    const double oneTile = double{kLargestSide} * kLargestSide * 4;  // decoded at 32 bits a pixel
     std::vector<double> times;
     for (int repaint = 0; repaint < kRepaints; ++repaint) {
         times.push_back(Microseconds([&] { RedrawBoard(game, window.cells()); }) / 1000);
@@ -226,6 +230,7 @@ int RunLarge()
     const double peak = PeakResidentBytes();
 
     std::printf("memory.large.side %u\n", kLargestSide);
+    std::printf("memory.large.tiles %lld\n", static_cast<long long>(files.size()));
     std::printf("memory.large.start.mb %.1f\n", start / 1e6);
     std::printf("memory.large.peak.mb %.1f\n", peak / 1e6);
     std::printf("memory.large.tile.mb %.1f\n", oneTile / 1e6);

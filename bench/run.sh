@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmark configuration and prints every figure beside its goal. Each comparison is
-# a ratio of two things measured side by side, interleaved, in this one run, so that a busy
-# machine slows both alike; the absolute medians are there for context only.
+# Builds the benchmark configuration and prints every figure beside its goal. A press is held
+# against what a player can perceive: from click to board within one frame at 60 Hz, at the 95th
+# percentile, on the game's own tiles and on 13 player tiles of 256 by 256 pixels. Every other
+# comparison is a ratio of two things measured side by side, interleaved, in this one run, so
+# that a busy machine slows both alike. bench/README.md says how each figure is measured.
 #
 # Installs nothing (scripts/install-packages.sh tests provides Qt, Xvfb and python3-xlib) and
 # starts an X server of its own with xvfb-run -a, also when already run under one.
@@ -15,7 +17,7 @@ rounds=${PLIMO_BENCH_ROUNDS:-3000}
 runs=${PLIMO_BENCH_RUNS:-40}
 python=/usr/bin/python3  # Debian's, which python3-xlib belongs to
 
-for tool in cmake xvfb-run xauth dbus-run-session valgrind callgrind_control "$python"; do
+for tool in cmake xvfb-run xauth dbus-run-session valgrind callgrind_control convert "$python"; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
 done
 "$python" -c 'import Xlib' 2>/dev/null || { echo "bench: python3-xlib is missing; run scripts/install-packages.sh tests" >&2; exit 1; }
@@ -37,16 +39,25 @@ mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$build/plimo-tiles" >/dev/null
 
+# A player's tiles, 256 by 256 pixels at 24 bits a pixel: the game's drawings scaled up eight
+# times by whole pixels, so that a cell shows the same pixels as from the game's own tiles.
+player_home=$work/player-home
+player_tiles=$player_home/"My Documents/ruviroded"
+mkdir -p "$player_tiles"
+for tile in "$HOME/My Documents/ruviroded/"*.bmp; do
+    convert "$tile" -scale 800% -type TrueColor "BMP3:$player_tiles/$(basename "$tile")"
+done
+
 figures=$work/figures
 echo "Repaint: $rounds rounds ..."
 QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" "$rounds" >"$figures"
-echo "Memory: repaints from 13 tiles of the largest accepted size ..."
+echo "Memory: repaints from 13 tiles of 4096 by 4096 pixels ..."
 QT_QPA_PLATFORM=offscreen "$build/bench/plimo-bench-repaint" large >>"$figures"
-echo "Windows: $runs starts of each program, alternating ..."
+echo "Windows: $runs rounds of three starts: the game on its own tiles and on 256 px tiles, and the bare window ..."
 # Under a session bus, as on a desktop: without one, every Qt program forks at its start to try
 # to launch one, which costs each start a varying few milliseconds.
 if ! xvfb-run -a -s "-screen 0 1024x768x24 -wr" dbus-run-session -- \
-    "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$runs" \
+    "$python" "$root/bench/window_bench.py" "$build/plimo" "$build/bench/plimo-bench-bare-window" "$player_home" "$runs" \
     >>"$figures" 2>"$work/windows.log"; then
     cat "$work/windows.log" >&2
     exit 1
@@ -59,22 +70,31 @@ figure() {
     echo "$value"
 }
 
-row() { printf '%-34s %9s   %-17s   %-9s %s\n' "$@"; }
+row() { printf '%-36s %9s   %-19s   %-10s %s\n' "$@"; }
 
-# A ratio, its quartiles, its goal and whether the median meets the goal.
+# Whether value $1 is no more than goal $2.
+verdict() { awk -v m="$1" -v g="$2" 'BEGIN { print (m <= g ? "PASS" : "MISS") }'; }
+
+# A ratio: its median, its quartiles, and whether the median meets the goal ("-": none).
 ratio_row() {
     local label=$1 name=$2 goal=$3 median
     median=$(figure "$name.median")
+    if [ "$goal" = - ]; then
+        set -- "-" "-"
+    else
+        set -- "<= ${goal}x" "$(verdict "$median" "$goal")"
+    fi
     row "$label" "$(printf '%.2fx' "$median")" \
-        "$(printf '%.2fx .. %.2fx' "$(figure "$name.p25")" "$(figure "$name.p75")")" \
-        "<= ${goal}x" "$(awk -v m="$median" -v g="$goal" 'BEGIN { print (m <= g ? "PASS" : "MISS") }')"
+        "$(printf '%.2fx .. %.2fx' "$(figure "$name.p25")" "$(figure "$name.p75")")" "$@"
 }
 
-# A time with no yardstick to hold it against.
-time_row() {
-    local label=$1 name=$2
-    row "$label" "$(printf '%.1f ms' "$(figure "$name.median")")" \
-        "$(printf '%.1f .. %.1f ms' "$(figure "$name.p25")" "$(figure "$name.p75")")" "-" "-"
+# A press from click to board: its 95th percentile against one 60 Hz frame, and its median.
+frame_ms=16.7
+press_row() {
+    local label=$1 name=$2 p95
+    p95=$(figure "$name.p95")
+    row "$label" "$(printf '%.1f ms' "$p95")" "$(printf 'median %.1f ms' "$(figure "$name.median")")" \
+        "<= $frame_ms ms" "$(verdict "$p95" "$frame_ms")"
 }
 
 echo
@@ -83,38 +103,46 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 [ -n "$cpu" ] || cpu=$(lscpu 2>/dev/null | awk -F': *' '/^Model name/ { print $2; exit }')
 echo "Plimo benchmarks, $(date +%F), $(nproc) processors, ${cpu:-unknown processor}"
 echo
-row "figure" "median" "p25 .. p75" "goal" "result"
+row "figure" "value" "spread" "goal" "result"
+press_row "press, game's tiles (p95)" press.game.later.ms
+press_row "first press, game's tiles (p95)" press.game.first.ms
+press_row "press, 256 px tiles (p95)" press.player.later.ms
+press_row "first press, 256 px tiles (p95)" press.player.first.ms
 ratio_row "repaint / 31 open-read-close" repaint.ratio 1.50
-ratio_row "press CPU / bare press" press.cpu.ratio 1.15
-ratio_row "first press / later presses, CPU" press.first.ratio 1.20
 ratio_row "first frame / bare window" launch.ratio 1.05
 counted=$(figure launch.instructions.ratio)
-row "  in instructions (callgrind)" "$(printf '%.3fx' "$counted")" "(one start each)" "<= 1.05x" \
-    "$(awk -v m="$counted" 'BEGIN { print (m <= 1.05 ? "PASS" : "MISS") }')"
+row "  in instructions (callgrind)" "$(printf '%.3fx' "$counted")" "(one start each)" "<= 1.05x" "$(verdict "$counted" 1.05)"
 ratio_row "peak memory / bare window" memory.ratio 1.05
 large_memory=$(figure memory.large.ratio)
 row "largest tiles: peak over start" "$(printf '%.2fx' "$large_memory")" "(one decoded tile)" "<= 3.00x" \
-    "$(awk -v m="$large_memory" 'BEGIN { print (m <= 3 ? "PASS" : "MISS") }')"
-time_row "click to board, first press" press.first.ms
-time_row "click to board, later presses" press.later.ms
+    "$(verdict "$large_memory" 3)"
+ratio_row "press CPU / bare press" press.cpu.ratio -
+ratio_row "first press / later presses, CPU" press.first.ratio -
 echo
+printf 'click to board, game'"'"'s tiles: first press %.1f ms, later presses %.1f ms (medians; p95 %.1f and %.1f ms)\n' \
+    "$(figure press.game.first.ms.median)" "$(figure press.game.later.ms.median)" \
+    "$(figure press.game.first.ms.p95)" "$(figure press.game.later.ms.p95)"
+printf 'click to board, 256 px tiles: first press %.1f ms, later presses %.1f ms (medians; p95 %.1f and %.1f ms)\n' \
+    "$(figure press.player.first.ms.median)" "$(figure press.player.later.ms.median)" \
+    "$(figure press.player.first.ms.p95)" "$(figure press.player.later.ms.p95)"
 printf 'repaint %.0f us, floor %.0f us (medians of %s rounds; p10..p90 of the ratio %.2fx .. %.2fx)\n' \
     "$(figure repaint.us.median)" "$(figure repaint.floor.us.median)" "$(figure repaint.rounds)" \
     "$(figure repaint.ratio.p10)" "$(figure repaint.ratio.p90)"
-printf 'first repaint of a process %.0f us (it fills every tile memo; the tile files the game writes need no decoding)\n' \
-    "$(figure repaint.first.us)"
+printf 'first repaint of a process %.0f us (it decodes every tile and fills its memo)\n' "$(figure repaint.first.us)"
 printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f ms; medians of %s runs each)\n' \
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
     "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
 printf 'first frame in instructions: plimo %s, bare %s\n' "$(figure launch.instructions.plimo)" "$(figure launch.instructions.bare)"
-printf 'largest tiles (%s pixels a side): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB; a repaint %.0f ms\n' \
-    "$(figure memory.large.side)" "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
+printf 'largest tiles (%s of %s by %s pixels): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB; a repaint %.0f ms\n' \
+    "$(figure memory.large.tiles)" "$(figure memory.large.side)" "$(figure memory.large.side)" \
+    "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
     "$(figure memory.large.tile.mb)" "$(figure memory.large.repaint.ms.median)"
 printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.median)" "$(figure memory.bare.mb.median)"
-printf 'press CPU: plimo %.2f ms, bare %.2f ms, plimo first press %.2f ms (the bare window'"'"'s first press %.2fx its later ones)\n' \
-    "$(figure press.plimo.cpu.ms.median)" "$(figure press.bare.cpu.ms.median)" "$(figure press.first.cpu.ms.median)" \
+printf 'press CPU: plimo %.2f ms (256 px tiles %.2f ms), bare %.2f ms (the bare window'"'"'s first press %.2fx its later ones)\n' \
+    "$(figure press.plimo.cpu.ms.median)" "$(figure press.player.cpu.ms.median)" "$(figure press.bare.cpu.ms.median)" \
     "$(figure press.bare.first.ratio.median)"
-printf 'first press CPU: plimo %.2f ms, bare %.2f ms; plimo / bare %.2fx (p25..p75 %.2fx .. %.2fx)\n' \
-    "$(figure press.first.cpu.ms.median)" "$(figure press.bare.first.cpu.ms.median)" "$(figure press.first.bare.ratio.median)" \
+printf 'first press CPU: plimo %.2f ms (256 px tiles %.2f ms), bare %.2f ms; plimo / bare %.2fx (p25..p75 %.2fx .. %.2fx)\n' \
+    "$(figure press.first.cpu.ms.median)" "$(figure press.player.first.cpu.ms.median)" \
+    "$(figure press.bare.first.cpu.ms.median)" "$(figure press.first.bare.ratio.median)" \
     "$(figure press.first.bare.ratio.p25)" "$(figure press.first.bare.ratio.p75)"
-printf 'presses: %s first, %s later\n' "$(figure press.first.count)" "$(figure press.later.count)"
+printf 'presses: %s first and %s later on each tile set\n' "$(figure press.game.first.count)" "$(figure press.game.later.count)"

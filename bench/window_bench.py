@@ -3,9 +3,10 @@
 # the process as a player sees it: the time from starting the program to its first frame on the
 # screen, the peak memory it has taken by then, and for each press of LEFT or RIGHT the time from
 # the click to the board showing the character moved, and the CPU time the process spent on it.
-# The bare window's presses write a number into its label and end when the label shows it.
-# Before its presses each window is given the input focus, as a window manager gives it a newly
-# mapped window.
+# The game runs twice a round: on its own tiles (HOME) and on a player's larger tiles
+# (PLAYER_HOME). The bare window's presses write a number into its label and end when the label
+# shows it. Before its presses each window is given the input focus, as a window manager gives
+# it a newly mapped window.
 #
 # A press's CPU time is that of all the process's threads, from the moment the pointer has
 # settled on the button to a moment after the press showed and anything it left for later ran,
@@ -21,8 +22,10 @@
 # the two programs differ by, so each program is also started once under callgrind, which counts
 # the instructions it runs up to its first frame exactly.
 #
-# Usage: window_bench.py PLIMO BARE_WINDOW [RUNS]. Needs an X server of its own (bench/run.sh
-# starts one) and HOME holding the tile folder. Prints "name value" lines for bench/run.sh.
+# Usage: window_bench.py PLIMO BARE_WINDOW PLAYER_HOME [RUNS]. Needs an X server of its own
+# (bench/run.sh starts one), HOME holding the game's tiles and PLAYER_HOME tiles that show the same
+# pixels at a cell's size (the game's drawings scaled up by whole pixels), so that the same pixels
+# tell when a press has shown. Prints "name value" lines for bench/run.sh.
 import contextlib
 import os
 import select
@@ -214,15 +217,17 @@ def bare_presses(watcher, window, pid, deadline):
 
 
 @contextlib.contextmanager
-def started(watcher, command):
-    """Starts command (the program and what runs it) on the X server and yields the process and
-    the moment it was started. On the way out the program is ended; when something failed, what
-    it wrote to its stderr is shown."""
+def started(watcher, command, home=None):
+    """Starts command (the program and what runs it) on the X server, with HOME set to home where
+    one is given, and yields the process and the moment it was started. On the way out the
+    program is ended; when something failed, what it wrote to its stderr is shown."""
     watcher.drain()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    if home is not None:
+        env["HOME"] = home
     with tempfile.TemporaryFile() as errors:
         start = time.perf_counter()
-        process = subprocess.Popen(command, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
-                                   stdout=subprocess.DEVNULL, stderr=errors)
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
         try:
             yield process, start
         except Exception:
@@ -234,10 +239,10 @@ def started(watcher, command):
             process.wait()
 
 
-def run_once(watcher, program, press):
-    """Starts the program, waits for its first frame, runs press(watcher, window, pid, deadline)
-    on it and ends it."""
-    with started(watcher, [program]) as (process, start):
+def run_once(watcher, program, press, home=None):
+    """Starts the program (with HOME set to home where one is given), waits for its first frame,
+    runs press(watcher, window, pid, deadline) on it and ends it."""
+    with started(watcher, [program], home) as (process, start):
         deadline = start + TIMEOUT_SECONDS
         window = watcher.top_level_mapped_by(process.pid, deadline)
         mapped = time.perf_counter()
@@ -280,28 +285,31 @@ def quantile(values, q):
 
 
 def print_spread(name, values, scale=1.0, digits=3):
-    for label, q in (("median", 0.5), ("p25", 0.25), ("p75", 0.75), ("min", 0.0), ("max", 1.0)):
+    for label, q in (("median", 0.5), ("p25", 0.25), ("p75", 0.75), ("p95", 0.95), ("min", 0.0), ("max", 1.0)):
         print(f"{name}.{label} {quantile(values, q) * scale:.{digits}f}")
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
-        sys.exit("usage: window_bench.py PLIMO BARE_WINDOW [RUNS]")
-    plimo, bare = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) == 4 else DEFAULT_RUNS
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: window_bench.py PLIMO BARE_WINDOW PLAYER_HOME [RUNS]")
+    plimo, bare, player_home = sys.argv[1], sys.argv[2], sys.argv[3]
+    runs = int(sys.argv[4]) if len(sys.argv) == 5 else DEFAULT_RUNS
     watcher = Watcher()
 
+    starts = (
+        ("game", lambda: run_once(watcher, plimo, game_presses)),
+        ("player", lambda: run_once(watcher, plimo, game_presses, player_home)),
+        ("bare", lambda: run_once(watcher, bare, bare_presses)),
+    )
     pairs = []
+    player_games = []
     for run in range(-WARM_UP_RUNS, runs):
-        # Alternating which goes first keeps a slow spell of the machine from favouring either.
-        if run % 2 == 0:
-            game = run_once(watcher, plimo, game_presses)
-            yardstick = run_once(watcher, bare, bare_presses)
-        else:
-            yardstick = run_once(watcher, bare, bare_presses)
-            game = run_once(watcher, plimo, game_presses)
+        # Turning the order round by round keeps a slow spell of the machine from favouring any.
+        turn = run % len(starts)
+        this_round = {name: start() for name, start in starts[turn:] + starts[:turn]}
         if run >= 0:
-            pairs.append((game, yardstick))
+            pairs.append((this_round["game"], this_round["bare"]))
+            player_games.append(this_round["player"])
 
     with tempfile.TemporaryDirectory() as folder:
         counted = {name: instructions_to_first_frame(watcher, program, folder)
@@ -335,11 +343,15 @@ def main():
     print_spread("press.plimo.cpu.ms", [later_cpu(game) for game in games], 1000, 2)
     print_spread("press.bare.cpu.ms", [later_cpu(yardstick) for yardstick in yardsticks], 1000, 2)
     print_spread("press.first.cpu.ms", [game["presses"][0][1] for game in games], 1000, 2)
-    print(f"press.first.count {len(games)}")
-    print_spread("press.first.ms", [game["presses"][0][0] for game in games], 1000, 1)
-    later = [seconds for game in games for seconds, _ in game["presses"][1:]]
-    print(f"press.later.count {len(later)}")
-    print_spread("press.later.ms", later, 1000, 1)
+    # Click to board, as a player waits for it: on the game's own tiles and on a player's.
+    for tiles, runs_on in (("game", games), ("player", player_games)):
+        print(f"press.{tiles}.first.count {len(runs_on)}")
+        print_spread(f"press.{tiles}.first.ms", [game["presses"][0][0] for game in runs_on], 1000, 1)
+        later = [seconds for game in runs_on for seconds, _ in game["presses"][1:]]
+        print(f"press.{tiles}.later.count {len(later)}")
+        print_spread(f"press.{tiles}.later.ms", later, 1000, 1)
+    print_spread("press.player.cpu.ms", [later_cpu(game) for game in player_games], 1000, 2)
+    print_spread("press.player.first.cpu.ms", [game["presses"][0][1] for game in player_games], 1000, 2)
 
 
 if __name__ == "__main__":
