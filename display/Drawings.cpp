@@ -7,6 +7,7 @@
 // bits per pixel, so that its first frame neither draws nor converts a picture; the 24-bit form
 // of a tile file and the icon's palette forms are made from the same tables when asked for.
 #include "Drawings.h"
+#include "IconSizes.h"
 
 #include <QList>
 #include <QPixmap>
@@ -601,13 +602,15 @@ std::vector<QImage> ProgramIconImages()
             InStandardPalette(kSmallSheetCanvas)};
 }
 
-// The images of ProgramIconImages() in the same order and with the same pixels, in the 32-bit
-// form that a pixmap of any of them takes.
+// The sixteen-colour drawings at every size of kIconSizes, in the 32-bit form that a pixmap of
+// them takes: a dock or a task switcher that asks for a large icon gets the pixel art, not a blur.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const Canvas* image : {&kLargeSheetInTwoColours, &kLargeSheetCanvas, &kSmallSheetCanvas})
-        icon.addPixmap(QPixmap::fromImage(image->sharedImage()));
+    for (const IconSize& size : kIconSizes) {
+        const Canvas& drawing = size.drawing == kSmallSheet.size ? kSmallSheetCanvas : kLargeSheetCanvas;
+        icon.addPixmap(QPixmap::fromImage(ScaledByWholePixels(drawing.sharedImage(), size.pixels / size.drawing)));
+    }
     return icon;
 }
 

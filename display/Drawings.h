@@ -39,6 +39,7 @@ QImage FrameHorizontalEdgePicture();
 // The program's icon, three images: 32 by 32 in 2 colours, 32 by 32 in 16 colours and
 // 16 by 16 in 16 colours (the standard 16-colour palette).
 std::vector<QImage> ProgramIconImages();
+// The window's icon: the 16-colour images at every size of kIconSizes (IconSizes.h).
 QIcon ProgramIcon();
 
 }  // namespace plimo

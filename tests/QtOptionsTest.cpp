@@ -1,6 +1,6 @@
 // Qt's own command-line options never change the window: started with -reverse, every control
 // still reads left to right (LEFT shows "<" on the left, the counter keeps its place). The game
-// has no command line of its own.
+// has no command line of its own. And what the application object tells Qt of the game.
 #include "display/Form1.h"
 #include "display/Program.h"
 
@@ -27,6 +27,15 @@ TEST(QtOptionsTest, ReverseLeavesTheWindowLeftToRight)
     const auto* left = window.findChild<QPushButton*>(QStringLiteral("LEFT"));
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->text(), "<");
+}
+
+// The game's version and its desktop id come from the build; the id is Wayland's app_id, which
+// names the menu entry, and the application name, the windows' X11 class, is the application title.
+TEST(ApplicationTest, StatesTheBuildsVersionAndDesktopId)
+{
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(PLIMO_VERSION));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(PLIMO_APP_ID));
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), kApplicationTitle);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "display/Drawings.h"
+#include "display/IconSizes.h"
 #include "display/TileLoader.h"
 
 #include <gtest/gtest.h>
@@ -651,29 +652,38 @@ TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
 INSTANTIATE_TEST_SUITE_P(Icon, SixteenColourIcon, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
 
-// The window's icon is made of the same images, already in the form a pixmap takes: at every size
-// a window system asks for, it gives the pixels an icon of the images themselves gives.
-TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
-{
-    QIcon ofTheImages;
-    for (const QImage& image : ProgramIconImages())
-        ofTheImages.addPixmap(QPixmap::fromImage(image));
-    const QIcon icon = ProgramIcon();
-    EXPECT_EQ(icon.availableSizes(), ofTheImages.availableSizes());
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
-        ASSERT_FALSE(shown.isNull()) << side;
-        EXPECT_EQ(shown, ofTheImages.pixmap(QSize(side, side)).toImage()) << side;
-    }
-}
-
-TEST(Icon, OffersBothSizes)
+// The window's icon is the sixteen-colour images, in the form a pixmap takes, at every size of
+// kIconSizes: a desktop that asks for one of them (a dock, a task switcher) gets the drawing with
+// each of its pixels a square of whole pixels, never a blurred enlargement.
+TEST(Icon, GivesTheDrawingScaledByWholePixelsAtEverySize)
 {
     const QIcon icon = ProgramIcon();
     ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    std::set<int> offered;
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        offered.insert(size.width());
+    }
+    std::set<int> expected;
+    for (const IconSize& size : kIconSizes)
+        expected.insert(size.pixels);
+    EXPECT_EQ(offered, expected);
+
+    const std::vector<QImage> images = ProgramIconImages();
+    for (const IconSize& size : kIconSizes) {
+        const QImage drawing = images.at(size.drawing == 32 ? 1 : 2).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawing.width(), size.drawing);
+        const int factor = size.pixels / size.drawing;
+        ASSERT_EQ(factor * size.drawing, size.pixels) << "not a whole multiple of the drawing";
+        const QImage shown = icon.pixmap(QSize(size.pixels, size.pixels)).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(size.pixels, size.pixels));
+        int differing = 0;
+        for (int y = 0; y < size.pixels; ++y) {
+            for (int x = 0; x < size.pixels; ++x)
+                differing += shown.pixel(x, y) != drawing.pixel(x / factor, y / factor);
+        }
+        EXPECT_EQ(differing, 0) << "pixels at " << size.pixels << " differ from the drawing scaled " << factor << " times";
+    }
 }
 
 }  // namespace

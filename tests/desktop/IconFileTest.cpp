@@ -1,10 +1,13 @@
 // The Windows icon file: its directory and bitmaps read back field by field and pixel by pixel
-// against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file.
+// against the icon drawing, Qt's own icon reader agreeing, and the build writing that very file;
+// the icon theme's pictures, the drawing scaled by whole pixels; and that scaling itself.
 #include "RulesTestSupport.h"
 
 #include "desktop/IconFile.h"
 #include "display/Drawings.h"
+#include "display/IconSizes.h"
 #include "display/LittleEndian.h"
+#include "display/QtText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -128,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIc
 
 TEST(IconFileTest, TheBuildWritesTheIconFileOfTheDrawing)
 {
-    QFile built(QStringLiteral(PLIMO_ICON_DIR "/plimo.ico"));
+    QFile built(QStringLiteral(PLIMO_ICON_DIR "/") + ToQString(kIconFileName));
     ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << built.fileName().toStdString();
     EXPECT_EQ(built.readAll(), IconFileBytes(ProgramIconImages()));
 }
@@ -138,6 +141,108 @@ TEST(IconFileTest, RefusesAPictureWithoutAColourTable)
     QImage truecolour(16, 16, QImage::Format_RGB32);
     truecolour.fill(Qt::white);
     EXPECT_THROW(IconFileBytes({truecolour}), std::invalid_argument);
+}
+
+// ---- The icon theme's pictures ----
+
+class IconThemeImageTest : public ::testing::TestWithParam<IconSize> {};
+
+TEST_P(IconThemeImageTest, IsTheSixteenColourDrawingWithEachPixelASquare)
+{
+    const IconSize& size = GetParam();
+    const QImage drawing = ProgramIconImages().at(size.drawing == 32 ? 1 : 2);
+    ASSERT_EQ(drawing.width(), size.drawing);
+    const int factor = size.pixels / size.drawing;
+    const QImage image = IconThemeImage(size);
+    ASSERT_EQ(image.size(), QSize(size.pixels, size.pixels));
+    EXPECT_EQ(image.colorTable(), drawing.colorTable()) << "the drawing's own sixteen colours";
+    int differing = 0;
+    for (int y = 0; y < size.pixels; ++y) {
+        for (int x = 0; x < size.pixels; ++x)
+            differing += image.pixelIndex(x, y) != drawing.pixelIndex(x / factor, y / factor);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_P(IconThemeImageTest, TheBuildWritesItAsThePngOfItsSize)
+{
+    const QString path = QStringLiteral(PLIMO_ICON_DIR "/") + QString::fromStdString(IconPngFileName(GetParam().pixels));
+    const QImage built(path, "PNG");
+    ASSERT_FALSE(built.isNull()) << path.toStdString();
+    EXPECT_EQ(built.convertToFormat(QImage::Format_RGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconThemeImageTest, ::testing::ValuesIn(kIconSizes),
+                         [](const auto& info) { return "Size" + std::to_string(info.param.pixels); });
+
+// ---- Scaling by whole pixels ----
+
+struct WholePixelCase {
+    const char* name;
+    QImage::Format format;
+    int factor;
+};
+
+void PrintTo(const WholePixelCase& scale, std::ostream* out) { *out << scale.name; }
+
+const WholePixelCase kWholePixelCases[] = {
+    {"IndexedOnce", QImage::Format_Indexed8, 1},
+    {"IndexedThrice", QImage::Format_Indexed8, 3},
+    {"RgbTwice", QImage::Format_RGB32, 2},
+    {"ArgbEightTimes", QImage::Format_ARGB32, 8},
+};
+
+// A picture of 5 by 3 pixels whose every pixel differs from its neighbours.
+QImage Distinct(QImage::Format format)
+{
+    QImage image(5, 3, format);
+    if (format == QImage::Format_Indexed8) {
+        QList<QRgb> table;
+        for (int i = 0; i < 16; ++i)
+            table.append(qRgb(i * 16, 255 - i * 16, i % 2 * 255));
+        image.setColorTable(table);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (format == QImage::Format_Indexed8)
+                image.setPixel(x, y, static_cast<uint>(y * 5 + x));
+            else
+                image.setPixel(x, y, qRgba(x * 60, y * 100, 255 - x * 30, 255 - y * 50));
+        }
+    }
+    return image;
+}
+
+class WholePixelScaleTest : public ::testing::TestWithParam<WholePixelCase> {};
+
+TEST_P(WholePixelScaleTest, EachPixelBecomesASquareOfItsOwnValue)
+{
+    const WholePixelCase& c = GetParam();
+    const QImage image = Distinct(c.format);
+    const QImage scaled = ScaledByWholePixels(image, c.factor);
+    ASSERT_EQ(scaled.size(), image.size() * c.factor);
+    EXPECT_EQ(scaled.format(), image.format());
+    EXPECT_EQ(scaled.colorTable(), image.colorTable());
+    int differing = 0;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            const QRgb wanted = image.pixel(x / c.factor, y / c.factor);
+            differing += scaled.pixel(x, y) != wanted;
+            if (c.format == QImage::Format_Indexed8)
+                differing += scaled.pixelIndex(x, y) != image.pixelIndex(x / c.factor, y / c.factor);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, WholePixelScaleTest, ::testing::ValuesIn(kWholePixelCases), test::CaseName());
+
+TEST(WholePixelScale, RefusesAFactorBelowOneAndPixelsOfOtherSizes)
+{
+    EXPECT_THROW(ScaledByWholePixels(Distinct(QImage::Format_RGB32), 0), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(Distinct(QImage::Format_RGB32), -2), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(QImage(8, 8, QImage::Format_Mono), 2), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(QImage(8, 8, QImage::Format_RGB888), 2), std::invalid_argument);
 }
 
 }  // namespace
