@@ -86,9 +86,9 @@ struct InstalledFile {
 void PrintTo(const InstalledFile& file, std::ostream* out) { *out << file.path; }
 
 const InstalledFile kInstalledFiles[] = {
-    {"Game", "bin/plimo", true},
-    {"TileWriter", "bin/plimo-tiles", true},
-    {"Launcher", "bin/plimo-start", true},
+    {"Game", PLIMO_BINDIR "/plimo", true},
+    {"TileWriter", PLIMO_BINDIR "/plimo-tiles", true},
+    {"Launcher", PLIMO_BINDIR "/plimo-start", true},
     {"DesktopEntry", kDesktopEntry, false},
     {"Metainfo", kMetainfo, false},
     {"GameManual", "share/man/man6/plimo.6", false},
@@ -170,7 +170,7 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledGameUnderItsIcon)
     // The X11 class of the game's windows is the application title (WM_CLASS "plimo", "brenvik").
     EXPECT_EQ(entry["StartupWMClass"].toStdString(), kApplicationTitle);
     const QString program = entry["Exec"];
-    EXPECT_TRUE(QFileInfo(installedPath(QStringLiteral("bin/") + program)).isExecutable()) << program.toStdString();
+    EXPECT_TRUE(QFileInfo(installedPath(QStringLiteral(PLIMO_BINDIR "/") + program)).isExecutable()) << program.toStdString();
     const QString icon = entry["Icon"];
     for (const IconSize& size : kIconSizes) {
         EXPECT_TRUE(QFileInfo::exists(installedPath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png")
@@ -343,7 +343,7 @@ TEST_F(InstallTest, MetainfoPassesTheValidator)
 TEST_F(InstallTest, InstalledTileWriterWritesTheTiles)
 {
     const QTemporaryDir folder;
-    const Ran tiles = RunToEnd(installedPath(QStringLiteral("bin/plimo-tiles")), {folder.path()});
+    const Ran tiles = RunToEnd(installedPath(QStringLiteral(PLIMO_BINDIR "/plimo-tiles")), {folder.path()});
     EXPECT_TRUE(tiles.succeeded) << tiles.said;
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files).size(), 13);
 }
