@@ -29,7 +29,7 @@ printf 'DPkg::Lock::Timeout "600";\n' >"$work/apt.conf"
 status=0
 APT_CONFIG=$work/apt.conf autopkgtest "$deb" "$output/clean/plimo/" -- null >"$work/log" 2>&1 || status=$?
 # The summary: a line a test, its name and PASS, FAIL or SKIP.
-summary=$(sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/log")
+summary=$(sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/log" | grep -E '^\S+ +(PASS|FAIL|SKIP)' || true)
 if [ "$status" != 0 ]; then
     echo "FAIL: autopkgtest ended with $status; its log:" >&2
     cat "$work/log" >&2
@@ -37,4 +37,7 @@ if [ "$status" != 0 ]; then
 fi
 grep -qE '^tile-writer +PASS' <<<"$summary" && grep -qE '^first-launch +PASS' <<<"$summary" \
     || { echo "FAIL: not every test passed; the log:" >&2; cat "$work/log" >&2; exit 1; }
-echo "autopkgtest said: $summary"
+echo "the tests said:"
+sed -n '/: test [a-z-]*: \[-/,/: test [a-z-]*: -*\]/p' "$work/log"
+echo "autopkgtest's summary:"
+echo "$summary"

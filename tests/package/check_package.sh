@@ -39,8 +39,9 @@ case "$check" in
                "$root" 2>&1) || fail "appstreamcli compose: $said"
         echo "appstreamcli compose said: $said"
         ! grep -qE '^(E|W|I): |^\s*(error|warning|info)' <<<"$said" || fail "compose has hints: $said"
-        hints=$(cat "$result"/hints/*.hints.yaml 2>/dev/null || true)
-        [ -z "$hints" ] || fail "compose wrote hints: $hints"
+        # The hints file explains every tag it knows, then lists the hints about each unit.
+        hints=$(sed -n '/^- Unit:/,$p' "$result/hints/plimo.hints.yaml" | grep -v '^- Unit:')
+        [ "$hints" = "  Hints: []" ] || fail "compose has hints: $hints"
         catalog=$(find "$result" -name 'plimo.xml.gz')
         [ -n "$catalog" ] || fail "compose wrote no catalog: $(cd "$result" && find .)"
         listed=$(zcat "$catalog")
