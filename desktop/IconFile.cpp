@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <stdexcept>
 
 namespace plimo {
@@ -150,6 +151,13 @@ std::vector<QImage> ProgramIconImages()
             InStandardPalette(IconDrawing(16))};
 }
 
+std::string IconPngFileName(int pixels) { return "plimo-" + std::to_string(pixels) + ".png"; }
+
+QImage IconThemeImage(const IconSize& size)
+{
+    return ScaledByWholePixels(InFullColour(ProgramIconImages(), size.drawing), size.pixels / size.drawing);
+}
+
 QByteArray IconFileBytes(const std::vector<QImage>& images)
 {
     std::vector<QByteArray> bitmaps;
@@ -185,7 +193,6 @@ bool WriteIconFiles(const QString& folder, std::ostream& report)
         report << "Can't create the folder " << QDir::toNativeSeparators(folder).toStdString() << '\n';
         return false;
     }
-    const std::vector<QImage> images = ProgramIconImages();
     const QDir dir(folder);
     const auto path = [&dir](std::string_view name) {
         return dir.filePath(ToQString(name));
@@ -196,16 +203,15 @@ bool WriteIconFiles(const QString& folder, std::ostream& report)
         allWritten = false;
     };
 
-    const std::array<int, 2> pngSizes = {16, 32};
-    for (std::size_t i = 0; i < pngSizes.size(); ++i) {
-        const QString file = path(kIconFileNames[i]);
-        if (!InFullColour(images, pngSizes[i]).save(file, "PNG"))
+    for (const IconSize& size : kIconSizes) {
+        const QString file = path(IconPngFileName(size.pixels));
+        if (!IconThemeImage(size).save(file, "PNG"))
             failed(file);
     }
 
-    const QString icoPath = path(kIconFileNames[2]);
+    const QString icoPath = path(kIconFileName);
     QFile ico(icoPath);
-    const QByteArray icoBytes = IconFileBytes(images);
+    const QByteArray icoBytes = IconFileBytes(ProgramIconImages());
     if (!ico.open(QIODevice::WriteOnly | QIODevice::Truncate) || ico.write(icoBytes) != icoBytes.size() || !ico.flush())
         failed(icoPath);
     return allWritten;

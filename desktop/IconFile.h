@@ -2,19 +2,27 @@
 // resource, and the PNG pictures that desktops on other systems take from their icon theme.
 #pragma once
 
+#include "pictures/IconSizes.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
-#include <array>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace plimo {
 
-// The files WriteIconFiles writes, the PNGs at 16 and 32 pixels and the icon file.
-inline constexpr std::array<std::string_view, 3> kIconFileNames = {"plimo-16.png", "plimo-32.png", "plimo.ico"};
+// The files WriteIconFiles writes: a PNG for each size of kIconSizes, for the desktop's icon
+// theme, named plimo-16.png and so on, and the icon file.
+std::string IconPngFileName(int pixels);
+inline constexpr std::string_view kIconFileName = "plimo.ico";
+
+// The icon theme's picture of that size: the icon's 16-colour drawing it is scaled from, each
+// pixel made a square of whole pixels, in the drawing's own colour table.
+QImage IconThemeImage(const IconSize& size);
 
 // The program's icon drawings (IconDrawing) in the palette forms of the icon file, in this order:
 // 32 by 32 in black and white (QImage::Format_Mono), then 32 by 32 and 16 by 16 in the standard
@@ -27,9 +35,9 @@ std::vector<QImage> ProgramIconImages();
 // std::invalid_argument otherwise.
 QByteArray IconFileBytes(const std::vector<QImage>& images);
 
-// Writes the program's icon into the folder, creating it: the 16-colour images as plimo-16.png and
-// plimo-32.png, and all three images as plimo.ico. Replaces what is there, since the files are
-// build products. Returns false, having said why on report, when a file can't be written.
+// Writes the program's icon into the folder, creating it: IconThemeImage of each size as its PNG,
+// and the three images of ProgramIconImages() as plimo.ico. Replaces what is there, since the
+// files are build products. Returns false, having said why on report, when a file can't be written.
 bool WriteIconFiles(const QString& folder, std::ostream& report);
 
 }  // namespace plimo

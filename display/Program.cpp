@@ -74,7 +74,8 @@ Application::Application(int argc, char** argv)
     : QApplication(ProgramNameOnly(argc, argv), gQtArguments)
 {
     setApplicationName(ToQString(kApplicationTitle));
-    setApplicationVersion(QStringLiteral("1.00"));
+    setApplicationVersion(QStringLiteral(PLIMO_VERSION));
+    setDesktopFileName(QStringLiteral(PLIMO_APP_ID));  // Wayland's app_id: the menu entry's name
     setLayoutDirection(Qt::LeftToRight);
     std::set_terminate(ReportUncaught);
 }

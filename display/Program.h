@@ -10,7 +10,8 @@
 
 namespace plimo {
 
-// Shown in the title bar of every message box; the window has its own title.
+// Shown in the title bar of every message box; the window has its own title. As the application
+// name it is also the class of the windows on X11 (WM_CLASS), which the menu entry names.
 inline constexpr std::string_view kApplicationTitle = "brenvik";
 inline constexpr std::string_view kWindowTitle = "Plimo Maze Test";
 

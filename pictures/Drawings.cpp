@@ -2,6 +2,7 @@
 // which the picture is described, painted onto a small canvas; turned tiles are turned, not
 // redrawn, so that a switch or an arm can never disagree with its upright drawing.
 #include "pictures/Drawings.h"
+#include "pictures/IconSizes.h"
 
 #include <QPixmap>
 
@@ -473,11 +474,13 @@ QImage IconDrawingInTwoColours()
     return drawing;
 }
 
+// The sixteen-colour drawings at every size of kIconSizes: a dock or a task switcher that asks for
+// a large icon gets the pixel art, not a blur.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const QImage& drawing : {IconDrawingInTwoColours(), IconDrawing(32), IconDrawing(16)})
-        icon.addPixmap(QPixmap::fromImage(drawing));
+    for (const IconSize& size : kIconSizes)
+        icon.addPixmap(QPixmap::fromImage(ScaledByWholePixels(IconDrawing(size.drawing), size.pixels / size.drawing)));
     return icon;
 }
 

@@ -25,7 +25,7 @@ QImage FrameHorizontalEdgeDrawing();
 QImage IconDrawing(int side);
 QImage IconDrawingInTwoColours();
 
-// The window's icon: the three icon drawings.
+// The window's icon: the 16-colour drawings at every size of kIconSizes (IconSizes.h).
 QIcon ProgramIcon();
 
 }  // namespace plimo

@@ -1,6 +1,7 @@
 // Qt's own command-line options never change the window: the game takes no command line, so the
 // program started with any of them shows the window it shows without. Qt's environment variables
-// still count (these tests run on the platform QT_QPA_PLATFORM names).
+// still count (these tests run on the platform QT_QPA_PLATFORM names). And what the application
+// object tells Qt of the game.
 #include "RulesTestSupport.h"
 
 #include "display/Form1.h"
@@ -92,6 +93,15 @@ protected:
 TEST_P(QtOptionsTest, LeavesTheWindowAsItIs) { GetParam().expectUnchanged(*window_); }
 
 INSTANTIATE_TEST_SUITE_P(Option, QtOptionsTest, ::testing::ValuesIn(kQtOptionCases), test::CaseName());
+
+// The game's version and its desktop id come from the build; the id is Wayland's app_id, which
+// names the menu entry, and the application name, the windows' X11 class, is the application title.
+TEST(QtOptionsApplicationTest, StatesTheBuildsVersionAndDesktopId)
+{
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(PLIMO_VERSION));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(PLIMO_APP_ID));
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), kApplicationTitle);
+}
 
 }  // namespace
 }  // namespace plimo

@@ -1,11 +1,14 @@
 // The icon's images and the Windows icon file: the images in their palettes against the icon
 // drawings, the file's directory and bitmaps read back field by field and pixel by pixel, Qt's
-// own icon reader agreeing, and the build writing that very file.
+// own icon reader agreeing, and the build writing that very file; the window's icon and the icon
+// theme's pictures, the drawing scaled by whole pixels; and that scaling itself.
 #include "TestSupport.h"
 
 #include "desktop/IconFile.h"
 #include "pictures/Drawings.h"
+#include "pictures/IconSizes.h"
 #include "pictures/LittleEndian.h"
+#include "pictures/QtText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileImageTest, ::testing::ValuesIn(kIc
 
 TEST(IconFileTest, TheBuildWritesTheIconFileOfTheDrawing)
 {
-    QFile built(QStringLiteral(PLIMO_ICON_DIR "/plimo.ico"));
+    QFile built(QStringLiteral(PLIMO_ICON_DIR "/") + ToQString(kIconFileName));
     ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << built.fileName().toStdString();
     EXPECT_EQ(built.readAll(), IconFileBytes(ProgramIconImages()));
 }
@@ -157,7 +160,7 @@ const QList<QRgb> kStandardPalette = {
     Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
 };
 
-TEST(Icon, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
+TEST(IconFileImagesTest, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
 {
     const std::vector<QImage> images = ProgramIconImages();
     ASSERT_EQ(images.size(), 3u);
@@ -173,7 +176,7 @@ TEST(Icon, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
 }
 
 // The palette forms have the drawings' pixels.
-TEST(Icon, ImagesShowTheIconDrawings)
+TEST(IconFileImagesTest, ImagesShowTheIconDrawings)
 {
     const std::vector<QImage> images = ProgramIconImages();
     ASSERT_EQ(images.size(), 3u);
@@ -182,7 +185,7 @@ TEST(Icon, ImagesShowTheIconDrawings)
     EXPECT_EQ(images[2].convertToFormat(QImage::Format_RGB32), IconDrawing(16));
 }
 
-TEST(Icon, TwoColourImageIsBlackAndWhite)
+TEST(IconFileImagesTest, TwoColourImageIsBlackAndWhite)
 {
     const QImage image = ProgramIconImages()[0];
     const QList<QRgb> table = image.colorTable();
@@ -211,9 +214,9 @@ Centre CentreOf(const QImage& image, QRgb colour)
     return centre;
 }
 
-class SixteenColourIcon : public testing::TestWithParam<int> {};
+class IconFileSixteenColourTest : public testing::TestWithParam<int> {};
 
-TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
+TEST_P(IconFileSixteenColourTest, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
 {
     const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
     const QRgb cyan = Rgb(0x00FFFF);
@@ -239,32 +242,143 @@ TEST_P(SixteenColourIcon, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
     EXPECT_GT(leftEnds.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon, SixteenColourIcon, testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Icon, IconFileSixteenColourTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
 
-// The window's icon is made of the same images: at every size a window system asks for, it gives
-// the pixels an icon of the images themselves gives.
-TEST(Icon, GivesThePixelsOfItsImagesAtEverySize)
-{
-    QIcon ofTheImages;
-    for (const QImage& image : ProgramIconImages())
-        ofTheImages.addPixmap(QPixmap::fromImage(image));
-    const QIcon icon = ProgramIcon();
-    EXPECT_EQ(icon.availableSizes(), ofTheImages.availableSizes());
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        const QImage shown = icon.pixmap(QSize(side, side)).toImage();
-        ASSERT_FALSE(shown.isNull()) << side;
-        EXPECT_EQ(shown, ofTheImages.pixmap(QSize(side, side)).toImage()) << side;
-    }
-}
-
-TEST(Icon, OffersBothSizes)
+// The window's icon is the sixteen-colour images, in the form a pixmap takes, at every size of
+// kIconSizes: a desktop that asks for one of them (a dock, a task switcher) gets the drawing with
+// each of its pixels a square of whole pixels, never a blurred enlargement.
+TEST(IconFileImagesTest, GivesTheDrawingScaledByWholePixelsAtEverySize)
 {
     const QIcon icon = ProgramIcon();
     ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    std::set<int> offered;
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        offered.insert(size.width());
+    }
+    std::set<int> expected;
+    for (const IconSize& size : kIconSizes)
+        expected.insert(size.pixels);
+    EXPECT_EQ(offered, expected);
+
+    const std::vector<QImage> images = ProgramIconImages();
+    for (const IconSize& size : kIconSizes) {
+        const QImage drawing = images.at(size.drawing == 32 ? 1 : 2).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawing.width(), size.drawing);
+        const int factor = size.pixels / size.drawing;
+        ASSERT_EQ(factor * size.drawing, size.pixels) << "not a whole multiple of the drawing";
+        const QImage shown = icon.pixmap(QSize(size.pixels, size.pixels)).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(size.pixels, size.pixels));
+        int differing = 0;
+        for (int y = 0; y < size.pixels; ++y) {
+            for (int x = 0; x < size.pixels; ++x)
+                differing += shown.pixel(x, y) != drawing.pixel(x / factor, y / factor);
+        }
+        EXPECT_EQ(differing, 0) << "pixels at " << size.pixels << " differ from the drawing scaled " << factor << " times";
+    }
+}
+
+// ---- The icon theme's pictures ----
+
+class IconFileThemeImageTest : public ::testing::TestWithParam<IconSize> {};
+
+TEST_P(IconFileThemeImageTest, IsTheSixteenColourDrawingWithEachPixelASquare)
+{
+    const IconSize& size = GetParam();
+    const QImage drawing = ProgramIconImages().at(size.drawing == 32 ? 1 : 2);
+    ASSERT_EQ(drawing.width(), size.drawing);
+    const int factor = size.pixels / size.drawing;
+    const QImage image = IconThemeImage(size);
+    ASSERT_EQ(image.size(), QSize(size.pixels, size.pixels));
+    EXPECT_EQ(image.colorTable(), drawing.colorTable()) << "the drawing's own sixteen colours";
+    int differing = 0;
+    for (int y = 0; y < size.pixels; ++y) {
+        for (int x = 0; x < size.pixels; ++x)
+            differing += image.pixelIndex(x, y) != drawing.pixelIndex(x / factor, y / factor);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_P(IconFileThemeImageTest, TheBuildWritesItAsThePngOfItsSize)
+{
+    const QString path = QStringLiteral(PLIMO_ICON_DIR "/") + QString::fromStdString(IconPngFileName(GetParam().pixels));
+    const QImage built(path, "PNG");
+    ASSERT_FALSE(built.isNull()) << path.toStdString();
+    EXPECT_EQ(built.convertToFormat(QImage::Format_RGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileThemeImageTest, ::testing::ValuesIn(kIconSizes),
+                         [](const auto& info) { return "Size" + std::to_string(info.param.pixels); });
+
+// ---- Scaling by whole pixels ----
+
+struct WholePixelCase {
+    const char* name;
+    QImage::Format format;
+    int factor;
+};
+
+void PrintTo(const WholePixelCase& scale, std::ostream* out) { *out << scale.name; }
+
+const WholePixelCase kWholePixelCases[] = {
+    {"IndexedOnce", QImage::Format_Indexed8, 1},
+    {"IndexedThrice", QImage::Format_Indexed8, 3},
+    {"RgbTwice", QImage::Format_RGB32, 2},
+    {"ArgbEightTimes", QImage::Format_ARGB32, 8},
+};
+
+// A picture of 5 by 3 pixels whose every pixel differs from its neighbours.
+QImage Distinct(QImage::Format format)
+{
+    QImage image(5, 3, format);
+    if (format == QImage::Format_Indexed8) {
+        QList<QRgb> table;
+        for (int i = 0; i < 16; ++i)
+            table.append(qRgb(i * 16, 255 - i * 16, i % 2 * 255));
+        image.setColorTable(table);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (format == QImage::Format_Indexed8)
+                image.setPixel(x, y, static_cast<uint>(y * 5 + x));
+            else
+                image.setPixel(x, y, qRgba(x * 60, y * 100, 255 - x * 30, 255 - y * 50));
+        }
+    }
+    return image;
+}
+
+class IconFileWholePixelScaleTest : public ::testing::TestWithParam<WholePixelCase> {};
+
+TEST_P(IconFileWholePixelScaleTest, EachPixelBecomesASquareOfItsOwnValue)
+{
+    const WholePixelCase& c = GetParam();
+    const QImage image = Distinct(c.format);
+    const QImage scaled = ScaledByWholePixels(image, c.factor);
+    ASSERT_EQ(scaled.size(), image.size() * c.factor);
+    EXPECT_EQ(scaled.format(), image.format());
+    EXPECT_EQ(scaled.colorTable(), image.colorTable());
+    int differing = 0;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            const QRgb wanted = image.pixel(x / c.factor, y / c.factor);
+            differing += scaled.pixel(x, y) != wanted;
+            if (c.format == QImage::Format_Indexed8)
+                differing += scaled.pixelIndex(x, y) != image.pixelIndex(x / c.factor, y / c.factor);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, IconFileWholePixelScaleTest, ::testing::ValuesIn(kWholePixelCases), test::CaseName());
+
+TEST(IconFileWholePixelScaleTest, RefusesAFactorBelowOneAndPixelsOfOtherSizes)
+{
+    EXPECT_THROW(ScaledByWholePixels(Distinct(QImage::Format_RGB32), 0), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(Distinct(QImage::Format_RGB32), -2), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(QImage(8, 8, QImage::Format_Mono), 2), std::invalid_argument);
+    EXPECT_THROW(ScaledByWholePixels(QImage(8, 8, QImage::Format_RGB888), 2), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The installation, into a prefix of the test's own: the two programs and the launcher, the
 // desktop entry, the icon in the hicolor theme, the AppStream metadata and the manual pages, each
 // where a desktop looks for it, the entry valid and pointing at what was installed, the icons the
-// drawing's pixels, and the installed programs working.
+// drawing's pixels at every size, every file that states the game's version stating the build's,
+// and the installed programs working.
 #include "RulesTestSupport.h"
 
 #include "desktop/IconFile.h"
+#include "pictures/IconSizes.h"
+#include "display/Program.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,16 +86,14 @@ struct InstalledFile {
 void PrintTo(const InstalledFile& file, std::ostream* out) { *out << file.path; }
 
 const InstalledFile kInstalledFiles[] = {
-    {"Game", "bin/plimo", true},
-    {"TileWriter", "bin/plimo-tiles", true},
-    {"Launcher", "bin/plimo-start", true},
+    {"Game", PLIMO_BINDIR "/plimo", true},
+    {"TileWriter", PLIMO_BINDIR "/plimo-tiles", true},
+    {"Launcher", PLIMO_BINDIR "/plimo-start", true},
     {"DesktopEntry", kDesktopEntry, false},
     {"Metainfo", kMetainfo, false},
     {"GameManual", "share/man/man6/plimo.6", false},
     {"TileWriterManual", "share/man/man6/plimo-tiles.6", false},
     {"LauncherManual", "share/man/man6/plimo-start.6", false},
-    {"Icon16", "share/icons/hicolor/16x16/apps/plimo.png", false},
-    {"Icon32", "share/icons/hicolor/32x32/apps/plimo.png", false},
 };
 
 class InstallFileTest : public InstallTest, public ::testing::WithParamInterface<InstalledFile> {};
@@ -106,30 +107,39 @@ TEST_P(InstallFileTest, LiesWhereTheDesktopLooks)
 
 INSTANTIATE_TEST_SUITE_P(Prefix, InstallFileTest, ::testing::ValuesIn(kInstalledFiles), test::CaseName());
 
-struct IconSize {
-    int pixels;
-    std::size_t image;  // in ProgramIconImages(): the 16-colour image of that size
-};
-
-void PrintTo(const IconSize& size, std::ostream* out) { *out << size.pixels; }
-
-const IconSize kIconSizes[] = {{16, 2}, {32, 1}};
+QString InstalledIconPath(int pixels)
+{
+    return QStringLiteral("share/icons/hicolor/%1x%1/apps/plimo.png").arg(pixels);
+}
 
 class InstallIconTest : public InstallTest, public ::testing::WithParamInterface<IconSize> {};
 
-TEST_P(InstallIconTest, IsTheIconDrawingPixelForPixel)
+TEST_P(InstallIconTest, IsTheIconDrawingScaledByWholePixels)
 {
     const int size = GetParam().pixels;
-    const QString path = installedPath(QStringLiteral("share/icons/hicolor/%1x%1/apps/plimo.png").arg(size));
+    const QString path = installedPath(InstalledIconPath(size));
     const QImage icon(path, "PNG");
     ASSERT_FALSE(icon.isNull()) << path.toStdString();
     EXPECT_EQ(icon.size(), QSize(size, size));
-    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32),
-              ProgramIconImages().at(GetParam().image).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_RGB32));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefix, InstallIconTest, ::testing::ValuesIn(kIconSizes),
                          [](const auto& info) { return "Size" + std::to_string(info.param.pixels); });
+
+// The build's list of sizes to install and the program's own are the same: the theme holds the
+// icon at each size the window offers, and at no other.
+TEST_F(InstallTest, IconThemeHoldsTheIconAtTheWindowsSizesAlone)
+{
+    const QDir theme(installedPath(QStringLiteral("share/icons/hicolor")));
+    QStringList expected;
+    for (const IconSize& size : kIconSizes)
+        expected << QStringLiteral("%1x%1").arg(size.pixels);
+    QStringList installed = theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    expected.sort();
+    installed.sort();
+    EXPECT_EQ(installed, expected);
+}
 
 // The keys of a desktop entry's [Desktop Entry] group, read the way desktops read them (QSettings
 // would take the ';' of a list for the start of a comment).
@@ -154,14 +164,19 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledGameUnderItsIcon)
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "Plimo Maze Test");
     EXPECT_EQ(entry["Terminal"], "false");
+    EXPECT_EQ(entry["GenericName"], "Puzzle game");
+    EXPECT_EQ(entry["Comment"], "Shift the block with the corner switches until all four plates latch");
     EXPECT_EQ(entry["Categories"], "Game;LogicGame;");
+    // The X11 class of the game's windows is the application title (WM_CLASS "plimo", "brenvik").
+    EXPECT_EQ(entry["StartupWMClass"].toStdString(), kApplicationTitle);
     const QString program = entry["Exec"];
-    EXPECT_TRUE(QFileInfo(installedPath(QStringLiteral("bin/") + program)).isExecutable()) << program.toStdString();
+    EXPECT_TRUE(QFileInfo(installedPath(QStringLiteral(PLIMO_BINDIR "/") + program)).isExecutable()) << program.toStdString();
     const QString icon = entry["Icon"];
-    for (const char* size : {"16x16", "32x32"}) {
-        EXPECT_TRUE(QFileInfo::exists(installedPath(QStringLiteral("share/icons/hicolor/%1/apps/%2.png")
-                                                        .arg(QLatin1String(size), icon))))
-            << "icon '" << icon.toStdString() << "' at " << size;
+    for (const IconSize& size : kIconSizes) {
+        EXPECT_TRUE(QFileInfo::exists(installedPath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png")
+                                                        .arg(size.pixels)
+                                                        .arg(icon))))
+            << "icon '" << icon.toStdString() << "' at " << size.pixels;
     }
 }
 
@@ -208,6 +223,109 @@ TEST_F(InstallTest, MetainfoLaunchesTheDesktopEntryOfTheSameId)
     EXPECT_EQ(metainfo["project_license"], "MIT");
 }
 
+// The texts (or, given one, an attribute's values) of the metadata's elements named child inside
+// its elements named parent, in their order.
+QStringList MetainfoItems(const QString& path, const QString& parent, const QString& child,
+                          const QString& attribute = {})
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    QStringList items;
+    int inParent = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == parent)
+            --inParent;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == parent)
+            ++inParent;
+        else if (inParent > 0 && xml.name() == child)
+            items << (attribute.isEmpty() ? xml.readElementText() : xml.attributes().value(attribute).toString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return items;
+}
+
+// A software centre offers the commands a package provides: the three programs, each installed.
+TEST_F(InstallTest, MetainfoProvidesTheInstalledPrograms)
+{
+    QStringList programs;
+    for (const InstalledFile& file : kInstalledFiles) {
+        if (file.program)
+            programs << QFileInfo(QString::fromLatin1(file.path)).fileName();
+    }
+    QStringList provided = MetainfoItems(installedPath(QString::fromLatin1(kMetainfo)), QStringLiteral("provides"),
+                                         QStringLiteral("binary"));
+    programs.sort();
+    provided.sort();
+    EXPECT_EQ(provided, programs);
+}
+
+// Every button is pressed with the pointer, or reached with Tab and pressed with Space.
+TEST_F(InstallTest, MetainfoSupportsTheKeyboardAndThePointer)
+{
+    QStringList controls = MetainfoItems(installedPath(QString::fromLatin1(kMetainfo)), QStringLiteral("supports"),
+                                         QStringLiteral("control"));
+    controls.sort();
+    EXPECT_EQ(controls, QStringList({QStringLiteral("keyboard"), QStringLiteral("pointing")}));
+}
+
+// Every file that states the game's version states the build's: the installed metadata and manual
+// pages, and the Debian package's changelog, which the build can't write.
+enum class Statement { MetainfoRelease, ManualHeader, ChangelogEntry };
+
+struct VersionFile {
+    const char* name;
+    const char* path;  // under the prefix, or in the source tree
+    Statement statement;
+    bool installed;
+};
+
+void PrintTo(const VersionFile& file, std::ostream* out) { *out << file.path; }
+
+const VersionFile kVersionFiles[] = {
+    {"MetainfoRelease", kMetainfo, Statement::MetainfoRelease, true},
+    {"GameManual", "share/man/man6/plimo.6", Statement::ManualHeader, true},
+    {"TileWriterManual", "share/man/man6/plimo-tiles.6", Statement::ManualHeader, true},
+    {"LauncherManual", "share/man/man6/plimo-start.6", Statement::ManualHeader, true},
+    {"DebianChangelog", "debian/changelog", Statement::ChangelogEntry, false},
+};
+
+// The version the file states, or what it holds instead of a statement.
+QString StatedVersion(const QString& path, Statement statement)
+{
+    if (statement == Statement::MetainfoRelease) {
+        const QStringList releases = MetainfoItems(path, QStringLiteral("releases"), QStringLiteral("release"),
+                                                   QStringLiteral("version"));
+        return releases.isEmpty() ? QStringLiteral("(no release)") : releases.front();  // the newest comes first
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    // A manual page's header: .TH NAME SECTION DATE "SOURCE VERSION" "MANUAL"; a changelog's
+    // newest entry comes first: "plimo (VERSION) unstable; urgency=medium".
+    const QRegularExpression pattern(statement == Statement::ManualHeader
+                                         ? QStringLiteral("^\\.TH \\S+ 6 \\S+ \"Plimo Maze Test ([^\"]*)\"")
+                                         : QStringLiteral("\\Aplimo \\(([^)]*)\\) "),
+                                     QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("(no version in: %1)").arg(text.left(80));
+}
+
+class VersionFileTest : public InstallTest, public ::testing::WithParamInterface<VersionFile> {};
+
+TEST_P(VersionFileTest, StatesTheBuildsVersion)
+{
+    const VersionFile& file = GetParam();
+    const QString path = file.installed ? installedPath(QString::fromLatin1(file.path))
+                                        : QStringLiteral(PLIMO_SOURCE_DIR "/") + QString::fromLatin1(file.path);
+    EXPECT_EQ(StatedVersion(path, file.statement), QStringLiteral(PLIMO_VERSION)) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefix, VersionFileTest, ::testing::ValuesIn(kVersionFiles), test::CaseName());
+
 TEST_F(InstallTest, MetainfoPassesTheValidator)
 {
     const QString validator = QStringLiteral(PLIMO_APPSTREAMCLI);
@@ -225,7 +343,7 @@ TEST_F(InstallTest, MetainfoPassesTheValidator)
 TEST_F(InstallTest, InstalledTileWriterWritesTheTiles)
 {
     const QTemporaryDir folder;
-    const Ran tiles = RunToEnd(installedPath(QStringLiteral("bin/plimo-tiles")), {folder.path()});
+    const Ran tiles = RunToEnd(installedPath(QStringLiteral(PLIMO_BINDIR "/plimo-tiles")), {folder.path()});
     EXPECT_TRUE(tiles.succeeded) << tiles.said;
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files).size(), 13);
 }

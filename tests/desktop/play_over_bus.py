@@ -17,9 +17,9 @@ from gi.repository import GLib
 
 
 def read_game_texts():
-    """NAME -> text: the game's texts and start board, as the build wrote them from the game's own
-    constants into the file PLIMO_GAME_TEXTS (see tests/GameTexts.cpp)."""
-    with open(os.environ["PLIMO_GAME_TEXTS"]) as lines:
+    """NAME -> text: the game's texts and start board, from tests/game_texts.txt (which
+    GameTextsTest holds to the game's own constants)."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_texts.txt")) as lines:
         return dict(line.rstrip("\n").split("\t", 1) for line in lines)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One check of the built package (see build_package.sh), as Debian's and freedesktop.org's own
 # tools make it; prints what the tool said, and fails when it found anything.
-# Usage: check_package.sh lintian|metainfo|desktop-entry OUTPUT
+# Usage: check_package.sh lintian|metainfo|compose|desktop-entry|tests-ran OUTPUT
 set -euo pipefail
 check=$1
 output=$2
@@ -29,6 +29,40 @@ case "$check" in
         said=$(appstreamcli validate --no-net --pedantic "${files[0]}" 2>&1) || fail "appstreamcli: $said"
         ! grep -q '^[EWIP]: ' <<<"$said" || fail "appstreamcli has hints: $said"
         echo "appstreamcli said: $said"
+        ;;
+    compose)
+        # What a software centre lists: the catalog that compose makes of the unpacked package
+        # holds the game, with its icon cached at 64 pixels or more (below that it is dropped).
+        result=$(mktemp -d)
+        trap 'rm -rf "$root" "$result"' EXIT
+        said=$(appstreamcli compose --no-net --origin=plimo --result-root="$result" --hints-dir="$result/hints" \
+               "$root" 2>&1) || fail "appstreamcli compose: $said"
+        echo "appstreamcli compose said: $said"
+        ! grep -qE '^(E|W|I): |^\s*(error|warning|info)' <<<"$said" || fail "compose has hints: $said"
+        # The hints file explains every tag it knows, then lists the hints about each unit.
+        hints=$(sed -n '/^- Unit:/,$p' "$result/hints/plimo.hints.yaml" | grep -v '^- Unit:')
+        [ "$hints" = "  Hints: []" ] || fail "compose has hints: $hints"
+        catalog=$(find "$result" -name 'plimo.xml.gz')
+        [ -n "$catalog" ] || fail "compose wrote no catalog: $(cd "$result" && find .)"
+        listed=$(zcat "$catalog")
+        grep -q '<id>org.plimo.mazetest</id>' <<<"$listed" || fail "the catalog lists no game: $listed"
+        widest=$(grep -o '<icon type="cached"[^>]*width="[0-9]*"' <<<"$listed" | sed 's/.*width="//;s/"//' | sort -n | tail -n 1)
+        [ -n "$widest" ] && [ "$widest" -ge 64 ] || fail "the catalog caches no icon of 64 px or more: $listed"
+        [ -n "$(find "$result" -path "*/${widest}x${widest}/*plimo*.png")" ] || fail "no cached icon file of $widest px"
+        echo "the catalog lists org.plimo.mazetest with a cached icon of $widest px"
+        ;;
+    tests-ran)
+        # The package's own build ran the tests that need no display: each of the test programs
+        # under ctest, all passing, and none of the tests that start an X server or a compositor.
+        log=$output/build.log
+        summary=$(grep -E '[0-9]+% tests passed, 0 tests failed out of [0-9]+' "$log") \
+            || fail "the build log holds no passing ctest summary"
+        for program in rules_tests display_tests qt_options_tests desktop_tests hardening_tests; do
+            grep -qE "Test command: \S*/$program( |\$)" "$log" || fail "the package build ran none of $program's tests"
+        done
+        ! grep -qE 'Test command: .*(in_x_server|in_weston|build_package)' "$log" \
+            || fail "the package build ran a test that needs a display server or builds the package"
+        echo "the package build ran the tests: $summary"
         ;;
     desktop-entry)
         files=("$root"/usr/share/applications/*.desktop)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The first launch from the menu, from the package unpacked into a folder of its own (see
-# build_package.sh): the desktop entry's command line, run with an empty home folder, writes the
-# 13 tiles into the tile folder (the same bytes as plimo-tiles writes) and starts the game, and a
-# press repaints the board from those files. With a tile folder that can't be made, the game
-# starts all the same. Runs in an X server of its own (tests/in_x_server.sh).
-# Usage: first_launch.sh OUTPUT writes-tiles|unwritable-tile-folder
+# build_package.sh) or from the installed package (the autopkgtest, debian/tests): the desktop
+# entry's command line, run with an empty home folder, writes the 13 tiles into the tile folder
+# (the same bytes as plimo-tiles writes) and starts the game, whose window's X11 class is the
+# entry's StartupWMClass, and a press repaints the board from those files. With a tile folder
+# that can't be made, the game starts all the same. Runs in an X server of its own
+# (tests/in_x_server.sh).
+# Usage: first_launch.sh OUTPUT|/ writes-tiles|unwritable-tile-folder
 set -euo pipefail
 output=$1
 case=$2
@@ -18,12 +20,17 @@ fail() {  # as common.sh's, with what the launcher and the game said
     cat "$WORK/stderr" >&2 2>/dev/null || true
     exit 1
 }
-root=$WORK/root
-dpkg-deb -x "$(ls "$output"/source/plimo_*.deb)" "$root"
-entry=$(ls "$root"/usr/share/applications/*.desktop)
+if [ "$output" = / ]; then
+    root=  # the installed package
+else
+    root=$WORK/root
+    dpkg-deb -x "$(ls "$output"/source/plimo_*.deb)" "$root"
+fi
+entry=$root/usr/share/applications/org.plimo.mazetest.desktop
+[ -f "$entry" ] || fail "no desktop entry $entry"
 command_line=$(sed -n 's/^Exec=//p' "$entry")
 [ -n "$command_line" ] || fail "the desktop entry has no Exec line"
-# The programs as the entry names them, from the unpacked tree: Debian keeps games in /usr/games.
+# The programs as the entry names them, from the package: Debian keeps games in /usr/games.
 export PATH=$root/usr/games:$PATH
 export HOME=$WORK/home
 mkdir "$HOME"
@@ -44,8 +51,16 @@ if [ "$case" = unwritable-tile-folder ]; then
     exit 0
 fi
 
+# A desktop links the window to the entry by its class, the second part of WM_CLASS.
+wm_class=$(xprop -id "$window" WM_CLASS)
+echo "xprop said: $wm_class"
+class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$class" ] && [ "$class" = "$startup_class" ] \
+    || fail "the window's WM_CLASS class is '$class', the entry's StartupWMClass '$startup_class'"
+
 # The launcher ran the tile writer to its end before it became the game.
-"$root/usr/games/plimo-tiles" "$WORK/reference" >/dev/null
+plimo-tiles "$WORK/reference" >/dev/null
 [ "$(ls "$tiles" 2>/dev/null | wc -l)" = 13 ] || fail "the tile folder holds: $(ls "$tiles" 2>/dev/null | tr "\n" " ")"
 for file in "$WORK"/reference/*; do
     cmp -s "$file" "$tiles/$(basename "$file")" || fail "$(basename "$file") differs from what plimo-tiles writes"

@@ -2,12 +2,12 @@
 # see in_x_server.sh): the window's and the boxes' titles, where the controls are, pressing the
 # buttons, playing a route, and what the program wrote, shown whenever a test fails.
 
-# GAME_TEXT[NAME] is one of the game's texts, as the build wrote them from the game's own
-# constants into the file PLIMO_GAME_TEXTS (see tests/GameTexts.cpp).
+# GAME_TEXT[NAME] is one of the game's texts, from tests/game_texts.txt (which GameTextsTest
+# holds to the game's own constants).
 declare -A GAME_TEXT
 while IFS=$'\t' read -r name text; do
     GAME_TEXT[$name]=$text
-done <"${PLIMO_GAME_TEXTS:?names no file of the game texts: run the test through ctest}"
+done <"$(dirname "${BASH_SOURCE[0]}")/../game_texts.txt"
 
 WINDOW_TITLE=${GAME_TEXT[window_title]}
 BOX_TITLE=${GAME_TEXT[box_title]}  # every message box, refusals and the win alike

@@ -1,26 +1,25 @@
-// Writes the texts the game shows (from the game's own constants), the start board and the
-// quickest route (as the C++ tests give them) into a file, one "name<TAB>text" a line: the tests
-// written in Python and shell read them there instead of spelling them out again.
+// The tests written in Python and shell read the game's texts, the start board and the quickest
+// route from tests/game_texts.txt, one "name<TAB>text" a line, instead of spelling them out again;
+// the file must hold exactly what the game's own constants and the C++ tests say.
 #include "RulesTestSupport.h"
 #include "TestSupport.h"
 
-#include "pictures/Tiles.h"
 #include "display/Program.h"
+#include "pictures/Tiles.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <fstream>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
-int main(int argc, char* argv[])
+namespace plimo {
+namespace {
+
+std::string GameTexts()
 {
-    using namespace plimo;
-    if (argc != 2) {
-        std::cerr << "usage: game_texts OUTPUT\n";
-        return 2;
-    }
-    std::ofstream out(argv[1]);
+    std::ostringstream out;
     const auto line = [&out](std::string_view name, std::string_view text) { out << name << '\t' << text << '\n'; };
     line("window_title", kWindowTitle);
     line("box_title", kApplicationTitle);
@@ -37,6 +36,17 @@ int main(int argc, char* argv[])
     const std::array<std::string, 25> startBoard = test::Flatten(test::kStartBoard);
     for (std::size_t index = 0; index < startBoard.size(); ++index)
         line("start." + std::string(CellName(CellAtGridIndex(index))), startBoard[index]);
-    out.close();
-    return out ? EXIT_SUCCESS : EXIT_FAILURE;
+    return out.str();
 }
+
+TEST(GameTextsTest, TheScriptsReadWhatTheGameAndItsTestsSay)
+{
+    std::ifstream file(PLIMO_GAME_TEXTS_FILE, std::ios::binary);
+    ASSERT_TRUE(file) << "can't read " << PLIMO_GAME_TEXTS_FILE;
+    std::ostringstream read;
+    read << file.rdbuf();
+    EXPECT_EQ(read.str(), GameTexts()) << "in " << PLIMO_GAME_TEXTS_FILE;
+}
+
+}  // namespace
+}  // namespace plimo
