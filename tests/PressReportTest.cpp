@@ -134,7 +134,7 @@ TEST_P(TranscriptTest, IsWhatThePressesSayFromTheStart)
     std::vector<std::string> lines;
     std::string route;
     for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line.starts_with("#"))
+        if (line.empty() || line.starts_with("#") || line.starts_with("review "))  // the cells' names, not the rules'
             continue;
         lines.push_back(line);
         if (line.starts_with("press "))

@@ -43,7 +43,7 @@ speech_pid_file=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
 
 # Everything Orca said, one utterance a line, as its log has it.
 utterances() {
-    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} \{0,1\}\({.*}\)\{0,1\}\$/\1/p" "$ORCA_LOG" 2>/dev/null
+    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} \{0,1\}\(\[\{0,1\}{.*}\]\{0,1\}\)\{0,1\}\$/\1/p" "$ORCA_LOG" 2>/dev/null
 }
 
 # On exit: Orca ends on SIGINT with its log whole, then its speech server and the window manager
@@ -123,6 +123,29 @@ press_by_keyboard() {
     xdotool key space
 }
 
+# Reads the board with Orca's flat review, from the focused button's line up a line at a time
+# (keypad 7, which xdotool sends as KP_Home), until Orca reads the line $1; every line on the way
+# reads controls and cells, never a press's words.
+review_up_to() {
+    local from=$HEARD count line
+    for _ in $(seq 8); do
+        count=$(utterances | wc -l)
+        xdotool key KP_Home
+        for _ in $(seq 100); do
+            (($(utterances | wc -l) > count)) && break
+            sleep 0.05
+        done
+        line=$(utterances | tail -n +"$((count + 1))" | head -n 1)
+        [ -n "$line" ] || fail "Orca read nothing for a line of the flat review"
+        [[ $line != *Turn* ]] || fail "the flat review read a press's words: '$line'"
+        if [ "$line" = "$1" ]; then
+            HEARD=$((count + 1))
+            return 0
+        fi
+    done
+    fail "the flat review did not reach the line '$1' (after utterance $from)"
+}
+
 # The window manager first: Orca and the game's boxes need one for the focus to come back.
 openbox >"$WORK/openbox.log" 2>&1 &
 openbox_pid=$!
@@ -188,6 +211,9 @@ while read -r kind text; do
         say)
             expected_notifications+=("notification $text")
             wait_said "notification $text"
+            ;;
+        review)
+            review_up_to "$text"
             ;;
         *) fail "the transcript has a line '$kind $text'" ;;
     esac
