@@ -53,7 +53,9 @@ finish_screen_reader() {
     if [ -n "${orca_pid:-}" ]; then
         kill -INT "$orca_pid" 2>/dev/null || true
         for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$orca_pid" 2>/dev/null || true
+        if kill -KILL "$orca_pid" 2>/dev/null; then
+            echo "note: Orca had not ended 10 s after SIGINT and was killed" >&2
+        fi
         wait "$orca_pid" 2>/dev/null || true
     fi
     if [ -s "$speech_pid_file" ]; then
