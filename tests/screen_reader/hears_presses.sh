@@ -69,10 +69,10 @@ finish_screen_reader() {
         fi
         echo "--- what Orca said (its log is $ORCA_LOG while it lasts):" >&2
         utterances | sed 's/^/    /' >&2
-        for log in openbox orca-output; do
-            if [ -s "$WORK/$log.log" ]; then
-                echo "--- $log:" >&2
-                cat "$WORK/$log.log" >&2
+        for log in "$WORK/openbox.log" "$WORK/orca-output.log" "$XDG_RUNTIME_DIR/speech-dispatcher/log/speech-dispatcher.log"; do
+            if [ -s "$log" ]; then
+                echo "--- $(basename "$log" .log):" >&2
+                cat "$log" >&2
             fi
         done
         echo "---" >&2
