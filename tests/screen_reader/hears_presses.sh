@@ -158,13 +158,16 @@ for _ in $(seq 200); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
-# Orca writes its debug log through a buffer of its own; the settings folder's customizations,
-# which Orca runs at start, have it write a line at a time, so that the log shows what Orca has
-# said as soon as it says it.
+# The settings folder's customizations, which Orca runs at start: Orca writes its debug log
+# through a buffer of its own, and here a line at a time, so that the log shows what Orca has
+# said as soon as it says it. And Orca's event loop runs no Python while no event comes, so a
+# signal would wait for the next event; a tick every tenth of a second lets SIGINT end it.
 mkdir -p "$WORK/orca-settings" "$WORK/bin"
 cat >"$WORK/orca-settings/orca-customizations.py" <<'EOF'
 import orca.debug
+from gi.repository import GLib
 orca.debug.debugFile.reconfigure(line_buffering=True)
+GLib.timeout_add(100, lambda: True)
 EOF
 # Orca refuses to start while the user runs another Orca, which it looks for with pgrep, on any
 # desktop. This one has a desktop of its own (X server, buses, speech server), so it is given a
