@@ -230,8 +230,10 @@ done <"$transcript"
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "the program ended with exit code $EXIT_CODE"
 # Qt hands each key to the screen reader first and waits 100 ms for its answer; when Orca answers
-# later, Qt says so on stderr and handles the key itself, as it would have.
-written=$(program_stderr | grep -v -e '^QSpiApplication::keyEventError ' || true)
+# later (on a busy machine), Qt says so on stderr, handles the key itself as it would have, and
+# says so again when the late answer comes.
+written=$(program_stderr | grep -v -e '^QSpiApplication::keyEventError ' \
+                                   -e '^QSpiApplication::notifyKeyboardListenerCallback with no queued key called$' || true)
 [ -z "$written" ] || fail "the program wrote to stderr: $written"
 
 # No announcement at start, and none but the presses' own, in their order.
