@@ -170,6 +170,7 @@ Form1::Form1(GameState& game, QWidget* parent)
     setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);  // one fixed size: nothing to maximise
     createControls();
+    announcer_ = new Announcer(this);
     wireEvents();
 
     // The window's load: every control exists, and the window is not yet shown.
@@ -228,10 +229,10 @@ void Form1::createControls()
 
 void Form1::wireEvents()
 {
-    connect(button("UP"), &QPushButton::clicked, this, [this] { MoveUp(game_, *this); });
-    connect(button("LEFT"), &QPushButton::clicked, this, [this] { MoveLeft(game_, *this); });
-    connect(button("RIGHT"), &QPushButton::clicked, this, [this] { MoveRight(game_, *this); });
-    connect(button("DOWN"), &QPushButton::clicked, this, [this] { MoveDown(game_, *this); });
+    connect(button("UP"), &QPushButton::clicked, this, [this] { press(MoveUp); });
+    connect(button("LEFT"), &QPushButton::clicked, this, [this] { press(MoveLeft); });
+    connect(button("RIGHT"), &QPushButton::clicked, this, [this] { press(MoveRight); });
+    connect(button("DOWN"), &QPushButton::clicked, this, [this] { press(MoveDown); });
     connect(button("KILL"), &QPushButton::clicked, this, [this] { EndProgram(); });
     connect(TURNS, &CounterLabel::textWritten, this, &Form1::onTurnsWritten);
 }
@@ -241,9 +242,18 @@ QPushButton* Form1::button(const char* name) const
     return findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
+void Form1::press(MoveCommand command)
+{
+    beforePress_ = SnapshotOf(game_);
+    command(game_, *this);
+}
+
+// What the press did is said once the board shows it, before the win check: the press that wins
+// is heard too, ahead of the win box.
 void Form1::onTurnsWritten()
 {
     RedrawBoard(game_, cells_);
+    announcer_->announce(ToQString(PressReport(beforePress_, SnapshotOf(game_), CounterText())));
     CheckWin(game_, *this);
 }
 

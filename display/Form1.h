@@ -6,10 +6,13 @@
 // repaints the board and then runs the win check.
 #pragma once
 
+#include "Announcer.h"
 #include "BoardRenderer.h"
 #include "CounterLabel.h"
 
 #include "rules/GameState.h"
+#include "rules/Moves.h"
+#include "rules/PressReport.h"
 #include "rules/WindowServices.h"
 
 #include <QPushButton>
@@ -40,11 +43,14 @@ private:
     void createControls();
     void wireEvents();
     QPushButton* button(const char* name) const;
+    void press(MoveCommand command);
     void onTurnsWritten();
 
     GameState& game_;
     BoardCells cells_{};
     CounterLabel* TURNS = nullptr;
+    Announcer* announcer_ = nullptr;  // says what each press did, to a screen reader
+    PressSnapshot beforePress_{};
 };
 
 }  // namespace plimo

@@ -108,13 +108,14 @@ constexpr bool InBlockBounds(Cell centre)
 struct CornerSwitch {
     Cell cell;
     Offset shift;
+    std::string_view way;  // the shift's direction in words
 };
 
 inline constexpr std::array<CornerSwitch, 4> kCornerSwitches = {{
-    {CellNamed("UURR"), {+1, 0}},  // right
-    {CellNamed("UULL"), {0, +1}},  // up
-    {CellNamed("DDLL"), {-1, 0}},  // left
-    {CellNamed("DDRR"), {0, -1}},  // down
+    {CellNamed("UURR"), {+1, 0}, "right"},
+    {CellNamed("UULL"), {0, +1}, "up"},
+    {CellNamed("DDLL"), {-1, 0}, "left"},
+    {CellNamed("DDRR"), {0, -1}, "down"},
 }};
 
 constexpr bool IsCorner(Cell cell)

@@ -6,7 +6,8 @@ set -euo pipefail
 game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
                dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev
-               build-essential debhelper dpkg-dev lintian appstream appstream-compose autopkgtest weston valgrind)
+               build-essential debhelper dpkg-dev lintian appstream appstream-compose autopkgtest weston valgrind
+               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
 
 case "${1:-}" in
     game) wanted=("${game_packages[@]}") ;;

@@ -83,7 +83,9 @@ TEST_F(WindowTest, HasItsThirtyNineControlsInOrderWithTheirBoxesAndCaptions)
     EXPECT_EQ(window.size(), QSize(272, 176));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
 
-    const QList<QWidget*> controls = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // Beside them, only the screen readers' announcer, which has no size and is never seen.
+    ASSERT_EQ(controls.removeIf([](QWidget* child) { return qobject_cast<Announcer*>(child) != nullptr; }), 1);
     ASSERT_EQ(controls.size(), std::size(kExpectedControls));
     for (qsizetype i = 0; i < controls.size(); ++i) {
         const ExpectedControl& expected = kExpectedControls[i];

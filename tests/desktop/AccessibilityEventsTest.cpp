@@ -1,11 +1,13 @@
 // What screen readers are told, heard through Qt's accessibility update handler: a press names
 // anew the cells it changed and no other, and announces the counter, every write of the counter is announced
-// once, and a refusal box comes up as an alert that reads its message. Qt reports only while
+// once, a refusal box comes up as an alert that reads its message, and each press is told once
+// as a notification in its words, after its box. Qt reports only while
 // accessibility is active, which takes the xcb platform and an accessibility bus: run under
 // accessibility_bus.sh.
 #include "ReadableTexts.h"
 #include "TestSupport.h"
 
+#include "display/Announcer.h"
 #include "display/Form1.h"
 #include "rules/Moves.h"
 
@@ -78,6 +80,17 @@ protected:
     }
 
     QWidget* counter() { return window.findChild<QWidget*>("TURNS"); }
+    Announcer* announcer() { return window.findChild<Announcer*>(); }
+
+    // The position in what was heard of the first event of the type about the object, or -1.
+    std::ptrdiff_t firstHeard(QObject* object, QAccessible::Event type) const
+    {
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            if (heard[i].object == object && heard[i].type == type)
+                return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
 
     test::TileFolderFixture tiles;
     GameState game;
@@ -157,6 +170,59 @@ TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
     ASSERT_EQ(counterTold.size(), 1u);
     EXPECT_EQ(counterTold[0].name, "1");
 }
+
+TEST_F(AccessibilityEventsTest, AnnouncerIsHiddenUntilThePressAndNeverSeenOrFocused)
+{
+    ASSERT_NE(announcer(), nullptr);
+    EXPECT_TRUE(announcer()->isHidden()) << "the window opens without an announcement";
+    EXPECT_EQ(announcer()->size(), QSize(0, 0));
+    EXPECT_EQ(announcer()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(firstHeard(announcer(), QAccessible::ObjectShow), -1) << "Tab announced something";
+
+    QTest::mouseClick(window.findChild<QPushButton*>("LEFT"), Qt::LeftButton);
+    EXPECT_TRUE(announcer()->isVisible());
+    EXPECT_EQ(announcer()->size(), QSize(0, 0));
+    EXPECT_EQ(announcer()->focusPolicy(), Qt::NoFocus);
+}
+
+struct Announcement {
+    const char* name;
+    MoveCommand command;
+    const char* words;
+    bool refused;
+};
+
+void PrintTo(const Announcement& announcement, std::ostream* out) { *out << announcement.name; }
+
+const Announcement kAnnouncements[] = {
+    {"Move", MoveLeft, "Turn 1. UUL.", false},
+    {"Refusal", MoveUp, "Turn 1. UU.", true},
+};
+
+class AccessibilityEventsAnnouncementTest : public AccessibilityEventsTest, public ::testing::WithParamInterface<Announcement> {};
+
+TEST_P(AccessibilityEventsAnnouncementTest, APressIsShownOnceAsANotificationInItsWordsAfterItsBox)
+{
+    const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] { GetParam().command(game, window); });
+    EXPECT_EQ(shown.size(), GetParam().refused ? 1u : 0u);
+
+    const std::vector<Heard> told = heardOf(announcer(), QAccessible::ObjectShow);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].role, QAccessible::Notification);
+    EXPECT_EQ(told[0].name, GetParam().words);
+    if (GetParam().refused) {
+        std::ptrdiff_t alert = -1;
+        for (std::size_t i = 0; i < heard.size() && alert < 0; ++i) {
+            if (heard[i].type == QAccessible::Alert)
+                alert = static_cast<std::ptrdiff_t>(i);
+        }
+        ASSERT_GE(alert, 0);
+        EXPECT_LT(alert, firstHeard(announcer(), QAccessible::ObjectShow)) << "the box's text comes first";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, AccessibilityEventsAnnouncementTest, ::testing::ValuesIn(kAnnouncements), test::CaseName());
 
 }  // namespace
 }  // namespace plimo

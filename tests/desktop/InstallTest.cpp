@@ -314,9 +314,9 @@ QString StatedVersion(const QString& path, Statement statement)
     return match.hasMatch() ? match.captured(1) : QStringLiteral("(no version in: %1)").arg(text.left(80));
 }
 
-class VersionFileTest : public InstallTest, public ::testing::WithParamInterface<VersionFile> {};
+class InstallVersionFileTest : public InstallTest, public ::testing::WithParamInterface<VersionFile> {};
 
-TEST_P(VersionFileTest, StatesTheBuildsVersion)
+TEST_P(InstallVersionFileTest, StatesTheBuildsVersion)
 {
     const VersionFile& file = GetParam();
     const QString path = file.installed ? installedPath(QString::fromLatin1(file.path))
@@ -324,7 +324,7 @@ TEST_P(VersionFileTest, StatesTheBuildsVersion)
     EXPECT_EQ(StatedVersion(path, file.statement), QStringLiteral(PLIMO_VERSION)) << path.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefix, VersionFileTest, ::testing::ValuesIn(kVersionFiles), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Prefix, InstallVersionFileTest, ::testing::ValuesIn(kVersionFiles), test::CaseName());
 
 TEST_F(InstallTest, MetainfoPassesTheValidator)
 {
