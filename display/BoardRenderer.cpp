@@ -3,10 +3,10 @@
 // same board behind.
 #include "BoardRenderer.h"
 
+#include "pictures/QtText.h"
 #include "pictures/TileLoader.h"
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace plimo {
@@ -67,19 +67,6 @@ consteval bool EveryCellHasOneBaseTile()
 }
 static_assert(EveryCellHasOneBaseTile(), "the base tiles cover the board once, each corner switch among them");
 
-// What the tiles show is plain ASCII, so that NameCell's Latin-1 view of it is the text itself.
-consteval bool DescriptionsArePlainAscii()
-{
-    for (const TileFacts& facts : kTiles) {
-        for (const char c : facts.shows) {
-            if (static_cast<unsigned char>(c) > 0x7F)
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(DescriptionsArePlainAscii(), "a cell's spoken name is compared and built as Latin-1");
-
 constexpr Tile PieceTile(BlockPiece piece)
 {
     switch (piece) {
@@ -96,18 +83,10 @@ constexpr Tile PieceTile(BlockPiece piece)
 
 void NameCell(PictureBox& cell, Tile tile)
 {
-    // Qt reports every call as a change of name, and most repaints leave a name as it was: it is
-    // compared where it stands.
-    const std::string_view description = TileDescription(tile);
-    const QString current = cell.accessibleName();
-    const QString cellName = cell.objectName();
-    const QLatin1StringView what(description.data(), static_cast<qsizetype>(description.size()));
-    const QLatin1StringView separator(": ");
-    if (current.size() == cellName.size() + separator.size() + what.size() && current.startsWith(cellName)
-        && QStringView(current).sliced(cellName.size(), separator.size()) == separator
-        && QStringView(current).sliced(cellName.size() + separator.size()) == what)
-        return;
-    cell.setAccessibleName(cellName + separator + what);
+    // Qt reports every call as a change of name, and most repaints leave a name as it was.
+    const QString name = cell.objectName() + QStringLiteral(": ") + ToQString(TileDescription(tile));
+    if (cell.accessibleName() != name)
+        cell.setAccessibleName(name);
 }
 
 void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
