@@ -1,11 +1,16 @@
 // The yardstick for the game's start, memory and presses: the plainest Qt program with the game
-// window's 39 controls at the same boxes, with the same title and client size, and nothing else:
+// window's 39 controls at the same boxes, with the same title, client size and window icon sizes
+// (plain white squares: the window system is handed every size at the start), and nothing else:
 // no drawings, no game, no error report. Its top-left frame box is black, as the game's frame
 // corner is, so that the same pixels tell when either window's first frame is up. A press of an
 // arrow button writes the next number into the label, the least a press of the game does.
+#include "pictures/IconSizes.h"
+
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
@@ -73,6 +78,13 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Plimo Maze Test"));
     window.setFixedSize(272, 176);
+    QIcon icon;
+    for (const IconSize& size : kIconSizes) {
+        QPixmap square(size.pixels, size.pixels);
+        square.fill(Qt::white);
+        icon.addPixmap(square);
+    }
+    window.setWindowIcon(icon);
 
     std::vector<QPushButton*> arrows;
     for (const ButtonBox& button : kButtons) {

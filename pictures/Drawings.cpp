@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <vector>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -73,23 +74,20 @@ struct OutlineRows {
 class Canvas {
 public:
     Canvas(int width, int height)
-        : image_(width, height, QImage::Format_RGB32)
+        : width_(width)
+        , height_(height)
+        , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhite)
     {
-        if (image_.isNull())
-            throw std::logic_error("Canvas: no room for the drawing");
-        image_.setDotsPerMeterX(kDotsPerMetre);
-        image_.setDotsPerMeterY(kDotsPerMetre);
-        fill(kWhite);
     }
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    void fill(QRgb colour) { image_.fill(colour); }
+    void fill(QRgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
-    void set(int x, int y, QRgb colour) { row(y)[checkedColumn(x)] = colour; }
+    void set(int x, int y, QRgb colour) { pixels_[index(x, y)] = colour; }
 
-    QRgb at(int x, int y) const { return image_.pixel(checkedColumn(x), checkedRow(y)); }
+    QRgb at(int x, int y) const { return pixels_[index(x, y)]; }
 
     void row(int y, int from, int to, QRgb colour)
     {
@@ -143,26 +141,32 @@ public:
         }
     }
 
-    const QImage& image() const { return image_; }
+    // The finished drawing: 32-bit opaque pixels at 96 dpi.
+    QImage image() const
+    {
+        QImage image(width_, height_, QImage::Format_RGB32);
+        if (image.isNull())
+            throw std::logic_error("Canvas: no room for the drawing");
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(pixels_.begin() + index(0, y), width_, reinterpret_cast<QRgb*>(image.scanLine(y)));
+        image.setDotsPerMeterX(kDotsPerMetre);
+        image.setDotsPerMeterY(kDotsPerMetre);
+        return image;
+    }
 
 private:
-    int checkedColumn(int x) const
+    // The pixels are kept row after row in a plain array while the drawing is made: painting one
+    // through QImage costs a call and a check for every pixel.
+    std::size_t index(int x, int y) const
     {
-        if (x < 0 || x >= width())
+        if (x < 0 || x >= width_ || y < 0 || y >= height_)
             throw std::logic_error("Canvas: a pixel outside the drawing");
-        return x;
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
 
-    int checkedRow(int y) const
-    {
-        if (y < 0 || y >= height())
-            throw std::logic_error("Canvas: a pixel outside the drawing");
-        return y;
-    }
-
-    QRgb* row(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(checkedRow(y))); }
-
-    QImage image_;
+    int width_;
+    int height_;
+    std::vector<QRgb> pixels_;
 };
 
 // The red disc's black outline on the switch; red lies between the black pixels of a row.

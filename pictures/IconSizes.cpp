@@ -17,12 +17,18 @@ QImage ScaledByWholePixels(const QImage& image, int factor)
     scaled.setColorTable(image.colorTable());
     scaled.setDotsPerMeterX(image.dotsPerMeterX());
     scaled.setDotsPerMeterY(image.dotsPerMeterY());
-    const int bytes = image.depth() / 8;
-    for (int y = 0; y < scaled.height(); ++y) {
-        const uchar* from = image.constScanLine(y / factor);
-        uchar* to = scaled.scanLine(y);
-        for (int x = 0; x < scaled.width(); ++x)
-            std::memcpy(to + x * bytes, from + x / factor * bytes, static_cast<std::size_t>(bytes));
+    const auto bytes = static_cast<std::size_t>(image.depth() / 8);
+    const auto rowBytes = static_cast<std::size_t>(scaled.width()) * bytes;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* from = image.constScanLine(y);
+        uchar* first = scaled.scanLine(y * factor);
+        uchar* to = first;
+        for (int x = 0; x < image.width(); ++x, from += bytes) {
+            for (int copy = 0; copy < factor; ++copy, to += bytes)
+                std::memcpy(to, from, bytes);
+        }
+        for (int copy = 1; copy < factor; ++copy)  // the other rows of the squares, as a whole
+            std::memcpy(scaled.scanLine(y * factor + copy), first, rowBytes);
     }
     return scaled;
 }
