@@ -3,25 +3,16 @@
 // notification that is shown is spoken with its name.
 #include "Announcer.h"
 
+#include "AccessibleRole.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 
 namespace plimo {
-namespace {
-
-QAccessibleInterface* AnnouncerAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(Announcer::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    return nullptr;
-}
-
-}  // namespace
 
 Announcer::Announcer(QWidget* parent)
     : QWidget(parent)
 {
-    QAccessible::installFactory(AnnouncerAccessible);  // Qt ignores a factory it already has
+    QAccessible::installFactory(AccessibleWithRole<Announcer, QAccessible::Notification>);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);
     hide();  // until the first announcement, so that the window opens as quietly as it did

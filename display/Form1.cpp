@@ -4,6 +4,8 @@
 // cells are named after what they show from the start.
 #include "Form1.h"
 
+#include "AccessibleRole.h"
+
 #include "pictures/Drawings.h"
 #include "Program.h"
 #include "pictures/QtText.h"
@@ -12,7 +14,6 @@
 #include "rules/WinCheck.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -149,21 +150,13 @@ QFont CounterFont()
     return font;
 }
 
-// Screen readers take a top-level window for a frame; a plain QWidget would be read as a bare pane.
-QAccessibleInterface* Form1Accessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(Form1::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-
 }  // namespace
 
 Form1::Form1(GameState& game, QWidget* parent)
     : QWidget(parent)
     , game_(game)
 {
-    QAccessible::installFactory(Form1Accessible);  // Qt ignores a factory it already has
+    QAccessible::installFactory(AccessibleWithRole<Form1, QAccessible::Window>);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(kWindowTitle));
     setWindowIcon(ProgramIcon());

@@ -2,20 +2,13 @@
 // a picture control is a graphic, named by whoever gives it its picture.
 #include "PictureBox.h"
 
+#include "AccessibleRole.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace plimo {
 namespace {
-
-// Without it a picture control would be read as a bare pane.
-QAccessibleInterface* PictureBoxAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    return nullptr;
-}
 
 bool SamePicture(const QImage& a, const QImage& b)
 {
@@ -27,7 +20,7 @@ bool SamePicture(const QImage& a, const QImage& b)
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
 {
-    QAccessible::installFactory(PictureBoxAccessible);  // Qt ignores a factory it already has
+    QAccessible::installFactory(AccessibleWithRole<PictureBox, QAccessible::Graphic>);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
