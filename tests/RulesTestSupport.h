@@ -126,7 +126,7 @@ inline const Press& PressOf(char letter)
 
 // The two quickest routes, one letter per press. Both pass the four corners in a ring, shifting
 // the block onto each plate in turn and back to C:
-//   left first:  LL DDDD RRRRR UUUUU LLLL U DDDD RRRR (latches DL, DR, UR, UL)
+//   left first:  LL DDDD RRRRR UUUUU LLLL U DDDD RRRR (latches UL, DL, DR, UR)
 //   right first: RR LLLL DDDD L RRRRR UUUUU LLLL DDDD
 inline constexpr std::string_view kLeftFirstRoute = "LLDDDDRRRRRUUUUULLLLUDDDDRRRR";
 inline constexpr std::string_view kRightFirstRoute = "RRLLLLDDDDLRRRRRUUUUULLLLDDDD";
