@@ -210,11 +210,7 @@ TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
     const test::TileFolderFixture tiles;
     const QString path = tiles.path(Tile::Character);
     test::Damage(GetParam(), path);
-#ifdef __linux__
-    std::optional<test::ReadingAsUnprivilegedUser> unprivileged;
-    if (GetParam().readAsUnprivilegedUser())
-        unprivileged.emplace();
-#endif
+    const test::ReadingAsTheDamageAsks reading(GetParam());
     try {
         LoadTile(path);
         ADD_FAILURE() << "accepted";
