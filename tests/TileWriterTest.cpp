@@ -177,38 +177,41 @@ private:
     const Scratch folder_;
 };
 
-// A descriptor sent over a local socket, and received.
-bool SendDescriptor(int socket, int descriptor)
-{
+// A descriptor sent over a local socket, and received: a message of one byte that carries it.
+struct DescriptorMessage {
+    DescriptorMessage()
+    {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+
     char byte = 0;
     iovec data{&byte, 1};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+};
+
+bool SendDescriptor(int socket, int descriptor)
+{
+    DescriptorMessage sent;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
-    return ::sendmsg(socket, &message, MSG_NOSIGNAL) == 1;
+    return ::sendmsg(socket, &sent.message, MSG_NOSIGNAL) == 1;
 }
 
 int ReceiveDescriptor(int socket)
 {
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (::recvmsg(socket, &message, MSG_CMSG_CLOEXEC) != 1)
+    DescriptorMessage received;
+    if (::recvmsg(socket, &received.message, MSG_CMSG_CLOEXEC) != 1)
         return -1;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
     if (header == nullptr || header->cmsg_type != SCM_RIGHTS)
         return -1;
     int descriptor = -1;
@@ -329,8 +332,12 @@ public:
             if ((waiting.revents & POLLIN) == 0)
                 return;  // the run has ended
             seccomp_notif call {};
-            if (::ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
-                continue;
+            if (::ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+                if (errno == EINTR || errno == ENOENT)
+                    continue;  // ENOENT: the caller has gone meanwhile
+                ADD_FAILURE() << "can't take the next fsync: " << std::strerror(errno);
+                return;
+            }
             const std::string descriptor = "/proc/" + std::to_string(call.pid) + "/fd/" + std::to_string(call.data.args[0]);
             std::error_code unknown;
             const fs::path file = fs::read_symlink(descriptor, unknown);

@@ -176,7 +176,14 @@ if [[ $case_name == GoodTile.* ]]; then
     exit 0
 fi
 
-box=$(wait_for_window "$BOX_TITLE")
+if ! box=$(wait_for_window "$BOX_TITLE"); then
+    if plimo_runs; then
+        show_stuck_program
+        fail "no box after the press, and the program still runs"
+    fi
+    wait "$PLIMO_PID" && EXIT_CODE=0 || EXIT_CODE=$?
+    fail "no box after the press: the program ended with exit status $EXIT_CODE"
+fi
 reported=$(seconds_since "$pressed")
 answer_box "$box"
 wait_for_exit
