@@ -5,7 +5,8 @@
 // A write that fails removes its temporary file; a writer holds a lock on its temporary file, so
 // that a later run can tell the leftovers of a writer that was killed and remove them. On a
 // filesystem that offers neither no-replace moves nor hard links, a tile is written under its own
-// name, created only if it is free, and removed again if the write fails.
+// name, created only if it is free, and removed again if the write fails (unless a file saved
+// meanwhile has taken the name).
 #include "TileWriter.h"
 
 #include "pictures/Drawings.h"
