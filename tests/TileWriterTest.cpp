@@ -1013,8 +1013,9 @@ TEST_P(TileWriterLeftoverTest, ProgramRemovesOnlyWhatAKilledRunLeft)
     if (GetParam().kind == Leftover::Link) {
         EXPECT_EQ(ReadBytes(scratch.path() / "mine"), "a file of mine");
     }
-    const bool isFile = fs::is_regular_file(fs::symlink_status(leftover)) || GetParam().removed;
-    if (!isFile) {
+    // Only a leftover of the writer's making is opened, to see whether a process holds it.
+    const bool mayBeOpened = GetParam().removed || GetParam().kind == Leftover::HeldFile || GetParam().kind == Leftover::LockedFile;
+    if (!mayBeOpened) {
         EXPECT_EQ(opened.names().count(GetParam().fileName), 0u) << "opened";
     }
 }
