@@ -12,12 +12,9 @@
 #include "rules/RunTimeError.h"
 #include "tiles/TileWriter.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -422,30 +419,32 @@ std::size_t ExpectOnlyWholeTiles(const fs::path& folder)
 
 // ---- The tiles' files ------------------------------------------------------------------------
 
-std::uint32_t U32(const QByteArray& bytes, int at) { return LittleU32(bytes.constData() + at); }
+std::uint32_t U32(const std::string& bytes, std::size_t at) { return LittleU32(bytes.data() + at); }
 
-std::uint32_t U16(const QByteArray& bytes, int at) { return LittleU16(bytes.constData() + at); }
+std::uint32_t U16(const std::string& bytes, std::size_t at) { return LittleU16(bytes.data() + at); }
 
-QByteArray ReadAll(const QString& path)
+// How many times the part occurs in the text.
+std::size_t Occurrences(const std::string& text, const std::string& part)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
 {
-    const QTemporaryDir scratch;
-    const QString folder = scratch.filePath("new/My Documents/ruviroded");
+    const Scratch scratch;
+    const fs::path folder = scratch.path() / "new/My Documents/ruviroded";
     std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder.toStdU16String(), report, report)) << report.str();
+    ASSERT_TRUE(WriteMissingTiles(folder, report, report)) << report.str();
 
-    for (std::size_t t = 0; t < kTileCount; ++t) {
-        const QString name = QString::fromLatin1(kTiles[t].fileName.data(), kTiles[t].fileName.size());
-        SCOPED_TRACE(name.toStdString());
-        const QByteArray bytes = ReadAll(QDir(folder).filePath(name));
-        ASSERT_EQ(bytes.size(), 3126);
-        EXPECT_EQ(bytes.left(2), "BM");
+    for (const TileFacts& facts : kTiles) {
+        const fs::path path = folder / std::string(facts.fileName);
+        SCOPED_TRACE(path.native());
+        const std::string bytes = ReadBytes(path);
+        ASSERT_EQ(bytes.size(), 3126u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_EQ(U32(bytes, 2), 3126u);   // file size
         EXPECT_EQ(U32(bytes, 10), 54u);    // pixel data offset: no colour table
         EXPECT_EQ(U32(bytes, 14), 40u);    // information header
@@ -456,72 +455,58 @@ TEST(TileWriterTest, WritesEveryTileIn24BitBottomUpBmpForm)
         EXPECT_EQ(U32(bytes, 30), 0u);     // uncompressed
         EXPECT_EQ(U32(bytes, 38), 3780u);  // pixels per metre
         EXPECT_EQ(U32(bytes, 42), 3780u);
-        EXPECT_EQ(QImage::fromData(bytes, "BMP"), TileDrawing(static_cast<Tile>(t)));
-        EXPECT_NE(report.str().find("wrote   " + QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString()),
-                  std::string::npos);
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(bytes), "BMP"), TileDrawing(facts.tile));
+        EXPECT_NE(report.str().find("wrote   " + path.native()), std::string::npos) << report.str();
     }
 
     // The switch's pointer runs to the top edge: the file's first row (the picture's bottom) has
     // none of its black, the last row has it.
-    const QByteArray up = ReadAll(QDir(folder).filePath("ButtonU.bmp"));
-    const auto pixelAt = [&up](int fileRow, int column) { return up.mid(54 + fileRow * 96 + column * 3, 3); };
-    EXPECT_EQ(pixelAt(0, 15), QByteArray(3, '\xff'));
-    EXPECT_EQ(pixelAt(31, 15), QByteArray(3, '\0'));
+    const std::string up = ReadBytes(folder / "ButtonU.bmp");
+    const auto pixelAt = [&up](std::size_t fileRow, std::size_t column) { return up.substr(54 + fileRow * 96 + column * 3, 3); };
+    EXPECT_EQ(pixelAt(0, 15), std::string(3, '\xff'));
+    EXPECT_EQ(pixelAt(31, 15), std::string(3, '\0'));
 }
 
 TEST(TileWriterTest, KeepsEveryFileThatIsAlreadyThere)
 {
-    const QTemporaryDir folder;
-    {
-        QFile own(folder.filePath("Character.bmp"));
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write("my own drawing");
-    }
-#ifdef __unix__
+    const Scratch scratch;
+    const fs::path& folder = scratch.path();
+    std::ofstream(folder / "Character.bmp") << "my own drawing";
     // A link to a file is a tile of its own.
-    ASSERT_TRUE(QFile::link(folder.filePath("Character.bmp"), folder.filePath("Blank.bmp")));
-#endif
+    fs::create_symlink(folder / "Character.bmp", folder / "Blank.bmp");
     std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), report, report)) << report.str();
-    EXPECT_EQ(ReadAll(folder.filePath("Character.bmp")), "my own drawing");
-    EXPECT_NE(report.str().find("kept    " + QDir::toNativeSeparators(folder.filePath("Character.bmp")).toStdString()),
-              std::string::npos);
-#ifdef __unix__
-    EXPECT_EQ(QFileInfo(folder.filePath("Blank.bmp")).symLinkTarget(), folder.filePath("Character.bmp"));
-    EXPECT_NE(report.str().find("kept    " + folder.filePath("Blank.bmp").toStdString()), std::string::npos);
-#endif
-    EXPECT_EQ(ReadAll(folder.filePath("ButtonU.bmp")), TileFileBytes(Tile::ButtonU));
+    ASSERT_TRUE(WriteMissingTiles(folder, report, report)) << report.str();
+    EXPECT_EQ(ReadBytes(folder / "Character.bmp"), "my own drawing");
+    EXPECT_NE(report.str().find("kept    " + (folder / "Character.bmp").native()), std::string::npos) << report.str();
+    EXPECT_EQ(fs::read_symlink(folder / "Blank.bmp"), folder / "Character.bmp");
+    EXPECT_NE(report.str().find("kept    " + (folder / "Blank.bmp").native()), std::string::npos) << report.str();
+    EXPECT_EQ(ReadBytes(folder / "ButtonU.bmp"), Bytes(Tile::ButtonU));
 
     // A second run changes nothing and says so.
     std::ostringstream again;
-    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), again, again));
+    ASSERT_TRUE(WriteMissingTiles(folder, again, again));
     EXPECT_EQ(again.str().find("wrote"), std::string::npos) << again.str();
 }
 
 TEST(TileWriterTest, ProgramWritesIntoTheGamesTileFolderAndFailsClearly)
 {
     const test::TileFolderFixture tiles;  // a home folder of its own, already holding the tiles
-    QFile::remove(tiles.path(Tile::Blank));
+    const fs::path blank = QFile::encodeName(tiles.path(Tile::Blank)).toStdString();
+    ASSERT_TRUE(fs::remove(blank));
 
-    QProcess run;
-    run.start(QStringLiteral(PLIMO_TILES_PATH), {});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
-    EXPECT_TRUE(said.contains("wrote   " + tiles.path(Tile::Blank))) << said.toStdString();
-    EXPECT_EQ(said.count("kept    "), 12);
-    EXPECT_EQ(ReadAll(tiles.path(Tile::Blank)), TileFileBytes(Tile::Blank));
+    const Ran ran = RunTiles({});
+    EXPECT_EQ(ran.exitCode, 0) << ran;
+    EXPECT_NE(ran.out.find("wrote   " + blank.native()), std::string::npos) << ran;
+    EXPECT_EQ(Occurrences(ran.out, "kept    "), 12u) << ran;
+    EXPECT_EQ(ReadBytes(blank), Bytes(Tile::Blank));
 
     // A plain file where the folder should be.
-    const QTemporaryDir scratch;
-    QFile blocker(scratch.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    run.start(QStringLiteral(PLIMO_TILES_PATH), {scratch.filePath("blocker/tiles")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_NE(run.exitCode(), 0);
-    const QString complaint = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
-    EXPECT_TRUE(complaint.contains(scratch.filePath("blocker/tiles"))) << complaint.toStdString();
+    const Scratch scratch;
+    std::ofstream(scratch.path() / "blocker") << "";
+    const fs::path blocked = scratch.path() / "blocker" / "tiles";
+    const Ran refused = RunTiles({.arguments = {blocked.native()}});
+    EXPECT_EQ(refused.exitCode, 1) << refused;
+    EXPECT_NE(refused.err.find(blocked.native()), std::string::npos) << refused;
 }
 
 // ---- The folder's name, kept as bytes -------------------------------------------------------
@@ -728,10 +713,7 @@ TEST_P(TileWriterFullDiskTest, LeavesNoFileBehindAndTheNextRunWritesTheRest)
     const Ran again = RunTiles({.arguments = {folder.native()}, .linkError = GetParam().linkError});
     EXPECT_EQ(again.exitCode, 0) << again;
     EXPECT_EQ(ExpectOnlyWholeTiles(folder), kTileCount) << again;
-    std::size_t wrote = 0;
-    for (std::size_t at = again.out.find("wrote   "); at != std::string::npos; at = again.out.find("wrote   ", at + 1))
-        ++wrote;
-    EXPECT_EQ(wrote, kTileCount - written) << again;
+    EXPECT_EQ(Occurrences(again.out, "wrote   "), kTileCount - written) << again;
 }
 
 INSTANTIATE_TEST_SUITE_P(On, TileWriterFullDiskTest, ::testing::ValuesIn(kFilesystemCases), test::CaseName());
