@@ -1,12 +1,10 @@
 #!/usr/bin/python3
-"""Runs a program with its standard error a pipe that takes nothing more.
-
-Usage: stuck_stderr.py full|gone PROGRAM [ARGUMENT...]
-
-full: a pipe filled to the brim whose reader (the program itself, which never reads it) stays;
-gone: a pipe whose reader has been closed. The program replaces this script in its process, with
-SIGPIPE at its default action, as a shell would start it.
-"""
+# Runs a program with its standard error a pipe that takes nothing more: "full", a pipe filled to
+# the brim whose reader (the program itself, which never reads it) stays, or "gone", a pipe whose
+# reader has been closed. The program replaces this script in its process, with SIGPIPE at its
+# default action, as a shell would start it.
+#
+# Usage: stuck_stderr.py full|gone PROGRAM [ARGUMENT...]
 import os
 import signal
 import sys
