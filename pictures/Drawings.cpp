@@ -70,7 +70,7 @@ struct OutlineRows {
 };
 
 // Column 0 is at the left and row 0 at the top, as the picture is seen; unpainted pixels are
-// white.
+// white, or the background the canvas is made with.
 class Canvas {
 public:
     Canvas(int width, int height, QRgb background = kWhite)
