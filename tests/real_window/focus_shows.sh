@@ -11,14 +11,7 @@ here=$(dirname "$0")
 
 setup_work
 "$plimo_tiles" >/dev/null
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-packages.sh tests installs it)"
-openbox >"$WORK/openbox.log" 2>&1 &
-KEEP_UNTIL_EXIT+=($!)
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+start_window_manager
 # Away from the buttons, which change their look under the pointer.
 xdotool mousemove 0 0
 

@@ -29,19 +29,16 @@ read -r flags functions decorations _ <<<"$(sed -n 's/^_MOTIF_WM_HINTS([^)]*) = 
 (( (decorations & 0x40) == 0 )) || fail "the Motif hints ask for a maximise button: $motif"
 (( (functions & 0x28) == 0x28 )) || fail "the Motif hints take away closing or minimising: $motif"
 
-if command -v openbox >/dev/null; then
-    openbox >"$WORK/openbox.log" 2>&1 &
-    KEEP_UNTIL_EXIT+=($!)
-    actions=
-    for _ in $(seq 200); do
-        actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null || true)
-        grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" && break
-        sleep 0.05
-    done
-    grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || { cat "$WORK/openbox.log" >&2; fail "openbox gave the window no actions: $actions"; }
-    ! grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$actions" || fail "openbox lets the window be maximised: $actions"
-    ! grep -q '_NET_WM_ACTION_RESIZE' <<<"$actions" || fail "openbox lets the window be resized: $actions"
-fi
+start_window_manager
+actions=
+for _ in $(seq 200); do
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null || true)
+    grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" && break
+    sleep 0.05
+done
+grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || fail "openbox gave the window no actions: $actions"
+! grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$actions" || fail "openbox lets the window be maximised: $actions"
+! grep -q '_NET_WM_ACTION_RESIZE' <<<"$actions" || fail "openbox lets the window be resized: $actions"
 echo "the window's hints: $(tr '\n\t' '  ' <<<"$hints")"
 echo "$motif"
-echo "${actions:-openbox is not installed: no window manager read them}"
+echo "$actions"
