@@ -35,6 +35,20 @@ constexpr std::array<QRgb, 16> kStandardPalette = {
     Rgb(0x0000FF), Rgb(0xFF00FF), Rgb(0x00FFFF), Rgb(0xFFFFFF),
 };
 
+// The icon file keeps the icon as it was first drawn, every pixel opaque: white around the sheet.
+QImage OnWhite(const QImage& drawing)
+{
+    QImage opaque = drawing.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x) {
+            if (qAlpha(pixels[x]) == 0)
+                pixels[x] = kStandardPalette.back();  // white
+        }
+    }
+    return opaque.convertToFormat(QImage::Format_RGB32);
+}
+
 QImage InStandardPalette(const QImage& drawing)
 {
     QImage indexed(drawing.size(), QImage::Format_Indexed8);
@@ -130,32 +144,19 @@ QByteArray ImageBytes(const QImage& image)
     return bytes;
 }
 
-// The icon's image of that size with the most colours: the one the icon is drawn in.
-const QImage& InFullColour(const std::vector<QImage>& images, int size)
-{
-    const QImage* best = nullptr;
-    for (const QImage& image : images) {
-        if (image.width() == size && (best == nullptr || image.colorCount() > best->colorCount()))
-            best = &image;
-    }
-    if (best == nullptr)
-        throw std::logic_error("WriteIconFiles: the icon has no image of that size");
-    return *best;
-}
-
 }  // namespace
 
 std::vector<QImage> ProgramIconImages()
 {
-    return {InBlackAndWhite(IconDrawingInTwoColours()), InStandardPalette(IconDrawing(32)),
-            InStandardPalette(IconDrawing(16))};
+    return {InBlackAndWhite(IconDrawingInTwoColours()), InStandardPalette(OnWhite(IconDrawing(32))),
+            InStandardPalette(OnWhite(IconDrawing(16)))};
 }
 
 std::string IconPngFileName(int pixels) { return "plimo-" + std::to_string(pixels) + ".png"; }
 
 QImage IconThemeImage(const IconSize& size)
 {
-    return ScaledByWholePixels(InFullColour(ProgramIconImages(), size.drawing), size.pixels / size.drawing);
+    return ScaledByWholePixels(IconDrawing(size.drawing), size.pixels / size.drawing);
 }
 
 QByteArray IconFileBytes(const std::vector<QImage>& images)

@@ -20,13 +20,13 @@ namespace plimo {
 std::string IconPngFileName(int pixels);
 inline constexpr std::string_view kIconFileName = "plimo.ico";
 
-// The icon theme's picture of that size: the icon's 16-colour drawing it is scaled from, each
-// pixel made a square of whole pixels, in the drawing's own colour table.
+// The icon theme's picture of that size: the icon's 16-colour drawing it is scaled from
+// (IconDrawing), each pixel made a square of whole pixels, transparent around the sheet.
 QImage IconThemeImage(const IconSize& size);
 
 // The program's icon drawings (IconDrawing) in the palette forms of the icon file, in this order:
 // 32 by 32 in black and white (QImage::Format_Mono), then 32 by 32 and 16 by 16 in the standard
-// 16-colour palette (QImage::Format_Indexed8).
+// 16-colour palette (QImage::Format_Indexed8), white around the sheet.
 std::vector<QImage> ProgramIconImages();
 
 // The images in the icon file form: one uncompressed bitmap an image, in the image's own colour

@@ -220,6 +220,15 @@ void Form1::createControls()
     tabOrder.front().second->setFocus();
 }
 
+// The focus shows from the first frame, as it does after a Tab, so that a keyboard player sees
+// which button Space presses. Qt draws it only on a window the keyboard has moved the focus in,
+// and forgets that whenever the window is shown.
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void Form1::wireEvents()
 {
     connect(button("UP"), &QPushButton::clicked, this, [this] { press(MoveUp); });

@@ -16,6 +16,7 @@
 #include "rules/WindowServices.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ public:
     [[noreturn]] void EndProgram() override;
 
     const BoardCells& cells() const { return cells_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();

@@ -70,13 +70,13 @@ struct OutlineRows {
 };
 
 // Column 0 is at the left and row 0 at the top, as the picture is seen; unpainted pixels are
-// white.
+// white, or the background the canvas is made with.
 class Canvas {
 public:
-    Canvas(int width, int height)
+    Canvas(int width, int height, QRgb background = kWhite)
         : width_(width)
         , height_(height)
-        , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhite)
+        , pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)
     {
     }
 
@@ -141,10 +141,10 @@ public:
         }
     }
 
-    // The finished drawing: 32-bit opaque pixels at 96 dpi.
-    QImage image() const
+    // The finished drawing: 32-bit pixels at 96 dpi, opaque unless the format keeps their alpha.
+    QImage image(QImage::Format format = QImage::Format_RGB32) const
     {
-        QImage image(width_, height_, QImage::Format_RGB32);
+        QImage image(width_, height_, format);
         if (image.isNull())
             throw std::logic_error("Canvas: no room for the drawing");
         for (int y = 0; y < height_; ++y)
@@ -339,6 +339,8 @@ Canvas DrawTileCanvas(Tile tile)
 // The icon's colours beside black and white, both in the standard 16-colour palette.
 constexpr QRgb kIconCyan = Rgb(0x00FFFF);
 constexpr QRgb kIconGrey = Rgb(0x808080);
+// Around the sheet and its shadow, so that the icon looks the same on a dark panel as on a light one.
+constexpr QRgb kNothing = qRgba(0, 0, 0, 0);
 
 // The icon's sheet at one size: a parallelogram whose top and bottom edges are level and whose
 // sides lean to the right going up, with a band under its top edge and its shadow set off to the
@@ -354,8 +356,15 @@ struct SheetLayout {
     int shadow;
 };
 
-constexpr SheetLayout kLargeSheet = {32, 3, 25, 11, 3, 18, 3, 2};
-constexpr SheetLayout kSmallSheet = {16, 1, 12, 5, 1, 9, 1, 1};
+// Drawn at each size a panel or a menu asks for and no whole multiple of another gives: 22 and 24
+// are their own drawings, not a blurred 16 or 32.
+constexpr std::array<SheetLayout, 4> kSheets = {{
+    {16, 1, 12, 5, 1, 9, 1, 1},
+    {22, 2, 17, 7, 2, 12, 1, 1},
+    {24, 2, 19, 8, 2, 13, 2, 1},
+    {32, 3, 25, 11, 3, 18, 3, 2},
+}};
+constexpr const SheetLayout& kLargeSheet = kSheets.back();
 
 constexpr int SheetLeft(const SheetLayout& sheet, int y)
 {
@@ -366,7 +375,7 @@ constexpr int SheetLeft(const SheetLayout& sheet, int y)
 
 Canvas DrawSheet(const SheetLayout& sheet)
 {
-    Canvas canvas(sheet.size, sheet.size);
+    Canvas canvas(sheet.size, sheet.size, kNothing);
     for (int y = sheet.top; y <= sheet.bottom; ++y) {
         const int left = SheetLeft(sheet, y) + sheet.shadow;
         canvas.row(y + sheet.shadow, left, left + sheet.width - 1, kIconGrey);
@@ -383,8 +392,8 @@ Canvas DrawSheet(const SheetLayout& sheet)
     return canvas;
 }
 
-// In two colours the band turns black, making a heavier top edge, and the shadow a checkerboard,
-// the usual stand-in for grey.
+// In two colours the band turns black, making a heavier top edge, the shadow a checkerboard, the
+// usual stand-in for grey, and what lies around them white.
 Canvas InTwoColours(const Canvas& picture)
 {
     Canvas twoColours(picture.width(), picture.height());
@@ -465,11 +474,17 @@ QImage FrameHorizontalEdgeDrawing()
 
 QImage IconDrawing(int side)
 {
-    static const QImage large = DrawSheet(kLargeSheet).image();
-    static const QImage small = DrawSheet(kSmallSheet).image();
-    if (side != kLargeSheet.size && side != kSmallSheet.size)
-        throw std::invalid_argument("IconDrawing: the icon is drawn at 32 and 16 pixels");
-    return side == kLargeSheet.size ? large : small;
+    static const std::array<QImage, kSheets.size()> drawings = [] {
+        std::array<QImage, kSheets.size()> images;
+        for (std::size_t i = 0; i < images.size(); ++i)
+            images[i] = DrawSheet(kSheets[i]).image(QImage::Format_ARGB32);
+        return images;
+    }();
+    for (std::size_t i = 0; i < kSheets.size(); ++i) {
+        if (kSheets[i].size == side)
+            return drawings[i];
+    }
+    throw std::invalid_argument("IconDrawing: the icon is drawn at 16, 22, 24 and 32 pixels");
 }
 
 QImage IconDrawingInTwoColours()
@@ -479,7 +494,7 @@ QImage IconDrawingInTwoColours()
 }
 
 // The sixteen-colour drawings at every size of kIconSizes: a dock or a task switcher that asks for
-// a large icon gets the pixel art, not a blur.
+// a large icon gets the pixel art, not a blur, and a panel of any colour sees no square around it.
 QIcon ProgramIcon()
 {
     QIcon icon;

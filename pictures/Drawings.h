@@ -20,8 +20,10 @@ QImage FrameCornerDrawing();
 QImage FrameVerticalEdgeDrawing();
 QImage FrameHorizontalEdgeDrawing();
 
-// The program's icon, a slanted sheet, in the same form: at 32 or 16 pixels a side in colours of
-// the standard 16-colour palette, and at 32 in black and white alone.
+// The program's icon, a slanted sheet with its shadow, at 3780 pixels per metre: at 16, 22, 24 or
+// 32 pixels a side in colours of the standard 16-colour palette, transparent around the sheet and
+// its shadow (QImage::Format_ARGB32); and at 32 in black and white alone, on white
+// (QImage::Format_RGB32). Throws std::invalid_argument for another side.
 QImage IconDrawing(int side);
 QImage IconDrawingInTwoColours();
 

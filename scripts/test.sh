@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh tests
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DPLIMO_BUILD_TESTS=ON >/dev/null
 cmake --build build/test --parallel
+# Every test carries one of the labels of tests/CMakeLists.txt, which the README's inner loop uses.
+unlabelled=$(ctest --test-dir build/test -N -LE '^(unit|x11|screen-reader|wayland|package|soak)$' | grep -E '^ *Test +#' || true)
+[ -z "$unlabelled" ] || { echo "tests without one of the labels that tests/CMakeLists.txt lists:"; echo "$unlabelled"; exit 1; } >&2
 ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 300
 
 # The first error ends the test that hit it, with a stack. The options are set for the build too,

@@ -201,7 +201,7 @@ protected:
             press(command);
     }
 
-    // The route that latches the plates DL, DR, UR and UL in that order, a press short of the win.
+    // test::kLeftFirstRoute, which latches all four plates, a press short of the win.
     void playAllButTheLastPressOfTheQuickRoute() { play(test::kLeftFirstRoute.substr(0, test::kLeftFirstRoute.size() - 1)); }
 
     test::TileFolderFixture tiles;

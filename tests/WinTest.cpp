@@ -17,7 +17,7 @@
 namespace plimo {
 namespace {
 
-// The route that latches DL, DR, UR and UL in turn: 29 presses.
+// test::kLeftFirstRoute, which latches the four plates in the order RulesTestSupport.h gives: 29 presses.
 const std::string kQuickRoute(test::kLeftFirstRoute);
 
 struct WinCase {

@@ -110,6 +110,21 @@ TEST_F(WindowTest, StartsOnTheStartPositionWithTheCounterAndFocusOnUp)
     EXPECT_EQ(test::BoardTiles(window), test::Flatten(test::kStartBoard));
 }
 
+// A keyboard player sees from the first frame which button Space presses: UP looks at start as it
+// does when Tab brings the focus back to it, and not as it does without the focus.
+TEST_F(WindowTest, FocusShowsOnUpFromTheFirstFrame)
+{
+    const QImage atStart = button("UP")->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), "LEFT");
+    const QImage withoutFocus = button("UP")->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), "UP");
+    const QImage focusedByKeyboard = button("UP")->grab().toImage();
+    EXPECT_NE(atStart, withoutFocus) << "UP shows no focus at start";
+    EXPECT_EQ(atStart, focusedByKeyboard);
+}
+
 TEST_F(WindowTest, CounterLabelUsesItsFontAndNeverTakesTheFocus)
 {
     auto* turns = window.findChild<CounterLabel*>("TURNS");

@@ -175,15 +175,64 @@ TEST(IconFileImagesTest, HasA32PixelTwoColourImageAndTwoSixteenColourImages)
     EXPECT_EQ(images[2].colorTable(), kStandardPalette);
 }
 
-// The palette forms have the drawings' pixels.
-TEST(IconFileImagesTest, ImagesShowTheIconDrawings)
+// The drawing as the icon file holds it: every pixel opaque, white around the sheet.
+QImage OnWhite(const QImage& drawing)
+{
+    QImage onWhite(drawing.size(), QImage::Format_RGB32);
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x)
+            onWhite.setPixel(x, y, qAlpha(drawing.pixel(x, y)) == 0 ? kWhite : drawing.pixel(x, y));
+    }
+    return onWhite;
+}
+
+// The palette forms have the drawings' pixels, on white.
+TEST(IconFileImagesTest, ImagesShowTheIconDrawingsOnWhite)
 {
     const std::vector<QImage> images = ProgramIconImages();
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].convertToFormat(QImage::Format_RGB32), IconDrawingInTwoColours());
-    EXPECT_EQ(images[1].convertToFormat(QImage::Format_RGB32), IconDrawing(32));
-    EXPECT_EQ(images[2].convertToFormat(QImage::Format_RGB32), IconDrawing(16));
+    EXPECT_EQ(images[1].convertToFormat(QImage::Format_RGB32), OnWhite(IconDrawing(32)));
+    EXPECT_EQ(images[2].convertToFormat(QImage::Format_RGB32), OnWhite(IconDrawing(16)));
 }
+
+// Every drawing of the icon shows the sheet and its shadow in the standard palette's colours and
+// nothing around them: its corners, which the sheet leaves out, are transparent, so a panel of any
+// colour shows through, and the rest is opaque.
+class IconDrawingTest : public testing::TestWithParam<int> {};
+
+TEST_P(IconDrawingTest, IsTheSheetOnNothing)
+{
+    const QImage drawing = IconDrawing(GetParam());
+    ASSERT_EQ(drawing.size(), QSize(GetParam(), GetParam()));
+    ASSERT_TRUE(drawing.hasAlphaChannel());
+    const int last = GetParam() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+        EXPECT_EQ(drawing.pixel(corner), qRgba(0, 0, 0, 0)) << "corner " << corner.x() << "," << corner.y();
+    int clear = 0;
+    int outOfPalette = 0;
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            const QRgb pixel = drawing.pixel(x, y);
+            if (pixel == qRgba(0, 0, 0, 0))
+                ++clear;
+            else if (qAlpha(pixel) != 255 || !kStandardPalette.contains(pixel))
+                ++outOfPalette;
+        }
+    }
+    EXPECT_EQ(outOfPalette, 0) << "pixels neither clear nor an opaque colour of the standard palette";
+    EXPECT_GT(clear, GetParam() * GetParam() / 4) << "the sheet is no parallelogram";
+    EXPECT_GT(test::CountPixels(drawing, kWhite), GetParam() * GetParam() / 6) << "the sheet is not white";
+}
+
+TEST(IconDrawingSidesTest, RefusesASideItIsNotDrawnAt)
+{
+    for (int side : {0, 8, 20, 48, 64})
+        EXPECT_THROW(IconDrawing(side), std::invalid_argument) << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(Icon, IconDrawingTest, testing::Values(16, 22, 24, 32),
+                         [](const testing::TestParamInfo<int>& info) { return "Side" + std::to_string(info.param); });
 
 TEST(IconFileImagesTest, TwoColourImageIsBlackAndWhite)
 {
@@ -214,11 +263,9 @@ Centre CentreOf(const QImage& image, QRgb colour)
     return centre;
 }
 
-class IconFileSixteenColourTest : public testing::TestWithParam<int> {};
-
-TEST_P(IconFileSixteenColourTest, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
+TEST_P(IconDrawingTest, ShowsASlantedSheetWithABandAboveAndAShadowBelowRight)
 {
-    const QImage image = ProgramIconImages()[static_cast<std::size_t>(GetParam())];
+    const QImage image = IconDrawing(GetParam());
     const QRgb cyan = Rgb(0x00FFFF);
     const QRgb grey = Rgb(0x808080);
     ASSERT_GT(test::CountPixels(image, kWhite), 0);
@@ -242,9 +289,6 @@ TEST_P(IconFileSixteenColourTest, ShowsASlantedSheetWithABandAboveAndAShadowBelo
     EXPECT_GT(leftEnds.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon, IconFileSixteenColourTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "Large" : "Small"; });
-
 // The window's icon is the sixteen-colour images, in the form a pixmap takes, at every size of
 // kIconSizes: a desktop that asks for one of them (a dock, a task switcher) gets the drawing with
 // each of its pixels a square of whole pixels, never a blurred enlargement.
@@ -262,13 +306,12 @@ TEST(IconFileImagesTest, GivesTheDrawingScaledByWholePixelsAtEverySize)
         expected.insert(size.pixels);
     EXPECT_EQ(offered, expected);
 
-    const std::vector<QImage> images = ProgramIconImages();
     for (const IconSize& size : kIconSizes) {
-        const QImage drawing = images.at(size.drawing == 32 ? 1 : 2).convertToFormat(QImage::Format_RGB32);
+        const QImage drawing = IconDrawing(size.drawing);
         ASSERT_EQ(drawing.width(), size.drawing);
         const int factor = size.pixels / size.drawing;
         ASSERT_EQ(factor * size.drawing, size.pixels) << "not a whole multiple of the drawing";
-        const QImage shown = icon.pixmap(QSize(size.pixels, size.pixels)).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = icon.pixmap(QSize(size.pixels, size.pixels)).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(shown.size(), QSize(size.pixels, size.pixels));
         int differing = 0;
         for (int y = 0; y < size.pixels; ++y) {
@@ -286,16 +329,17 @@ class IconFileThemeImageTest : public ::testing::TestWithParam<IconSize> {};
 TEST_P(IconFileThemeImageTest, IsTheSixteenColourDrawingWithEachPixelASquare)
 {
     const IconSize& size = GetParam();
-    const QImage drawing = ProgramIconImages().at(size.drawing == 32 ? 1 : 2);
+    const QImage drawing = IconDrawing(size.drawing);
     ASSERT_EQ(drawing.width(), size.drawing);
     const int factor = size.pixels / size.drawing;
+    ASSERT_EQ(factor * size.drawing, size.pixels) << "not a whole multiple of the drawing";
     const QImage image = IconThemeImage(size);
     ASSERT_EQ(image.size(), QSize(size.pixels, size.pixels));
-    EXPECT_EQ(image.colorTable(), drawing.colorTable()) << "the drawing's own sixteen colours";
+    ASSERT_TRUE(image.hasAlphaChannel()) << "a panel's colour would not show around the sheet";
     int differing = 0;
     for (int y = 0; y < size.pixels; ++y) {
         for (int x = 0; x < size.pixels; ++x)
-            differing += image.pixelIndex(x, y) != drawing.pixelIndex(x / factor, y / factor);
+            differing += image.pixel(x, y) != drawing.pixel(x / factor, y / factor);
     }
     EXPECT_EQ(differing, 0);
 }
@@ -305,7 +349,7 @@ TEST_P(IconFileThemeImageTest, TheBuildWritesItAsThePngOfItsSize)
     const QString path = QStringLiteral(PLIMO_ICON_DIR "/") + QString::fromStdString(IconPngFileName(GetParam().pixels));
     const QImage built(path, "PNG");
     ASSERT_FALSE(built.isNull()) << path.toStdString();
-    EXPECT_EQ(built.convertToFormat(QImage::Format_RGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(built.convertToFormat(QImage::Format_ARGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_ARGB32));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramIcon, IconFileThemeImageTest, ::testing::ValuesIn(kIconSizes),

@@ -121,7 +121,7 @@ TEST_P(InstallIconTest, IsTheIconDrawingScaledByWholePixels)
     const QImage icon(path, "PNG");
     ASSERT_FALSE(icon.isNull()) << path.toStdString();
     EXPECT_EQ(icon.size(), QSize(size, size));
-    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), IconThemeImage(GetParam()).convertToFormat(QImage::Format_ARGB32));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefix, InstallIconTest, ::testing::ValuesIn(kIconSizes),

@@ -52,6 +52,20 @@ finish_work() {
     rm -rf "$WORK"
 }
 
+# Starts openbox, a window manager, and waits (up to 10 s) until it manages the screen; it ends
+# with WORK.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-packages.sh tests installs it)"
+    openbox >"$WORK/openbox.log" 2>&1 &
+    KEEP_UNTIL_EXIT+=($!)
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    cat "$WORK/openbox.log" >&2
+    fail "openbox did not start"
+}
+
 # Starts the program (the command line "$@") in the background; sets PLIMO_PID.
 start_plimo() {
     "$@" >"$WORK/stdout" 2>"$WORK/stderr" &

@@ -2,14 +2,17 @@
 # The README's play command, as a player runs it with an empty home folder: scripts/play.sh
 # builds the game, writes the 13 tiles into the tile folder and starts the game, which then plays
 # from those tiles and quits with exit code 0. What the build says goes to stdout, so that a
-# compiler's warning is never taken for the game writing to stderr.
-# Usage: play_command.sh SOURCE-FOLDER
+# compiler's warning is never taken for the game writing to stderr. It builds into a folder of the
+# test's own (PLIMO_BUILD_DIR), never into the source folder.
+# Usage: play_command.sh SOURCE-FOLDER BUILD-FOLDER
 set -euo pipefail
 source_folder=$1
+build_folder=$2
 here=$(dirname "$0")
 . "$here/common.sh"
 
 setup_work
+export PLIMO_BUILD_DIR=$build_folder
 start_plimo bash "$source_folder/scripts/play.sh"
 # The build comes first, and may take minutes on a small machine.
 window=
