@@ -40,7 +40,7 @@ public:
     const BoardCells& cells() const { return cells_; }
 
 private:
-    void createControls();
+    void createControls(const GameState& start);
     void wireEvents();
     QPushButton* button(const char* name) const;
     void press(MoveCommand command);
