@@ -1,8 +1,10 @@
 // Qt 6.4 has no call that makes a screen reader speak. A change of a name reaches Orca only for
 // the focused object, and then as the object instead of its text, which it cannot speak; a
 // notification that is shown is spoken with its name. Orca speaks of a window made active and its
-// focused button from the events Qt sends as it activates the window: words shown from the event
-// loop's next turn come after them.
+// focused button from the events Qt sends as it activates the window: words shown a pause later
+// come after them. Orca drops the notifications that reach it while it is more than 50 events
+// behind and a focus event comes in: words said once the presses and the focus have settled
+// come after the last focus event of a burst.
 #include "Announcer.h"
 
 #include "AccessibleRole.h"
@@ -33,8 +35,11 @@ namespace {
 // Enough for a screen reader that is many presses behind.
 constexpr qsizetype kNoticesKept = 64;
 
-// How long a press's words wait for the window after a box; a window manager gives it back in
-// a few milliseconds.
+// Presses closer than this are a burst; a keyboard's repeat is 30 to 40 ms.
+constexpr int kQuietMs = 150;
+
+// How long words wait for the window after a box; a window manager gives it back in a few
+// milliseconds.
 constexpr int kWaitLimitMs = 3000;
 
 void MakeSilent(QWidget& widget)
@@ -47,8 +52,7 @@ void MakeSilent(QWidget& widget)
 
 Announcer::Announcer(QWidget* window, const QString& firstWords)
     : QWidget(window)
-    , waiting_(firstWords)
-    , boxShown_(true)  // the window is not active yet
+    , waiting_{firstWords}
 {
     QAccessible::installFactory(AccessibleWithRole<Notice, QAccessible::Notification>);
     QAccessible::installFactory(AccessibleWithRole<PositionBar, QAccessible::StatusBar>);
@@ -56,58 +60,71 @@ Announcer::Announcer(QWidget* window, const QString& firstWords)
     position_ = new PositionBar(this);
     MakeSilent(*position_);
     window->installEventFilter(this);
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kQuietMs);
+    connect(&quiet_, &QTimer::timeout, this, &Announcer::sayWhenReady);
     waitLimit_.setSingleShot(true);
     waitLimit_.setInterval(kWaitLimitMs);
-    connect(&waitLimit_, &QTimer::timeout, this, &Announcer::sayWaiting);
+    connect(&waitLimit_, &QTimer::timeout, this, [this] {
+        windowAway_ = false;
+        sayWhenReady();
+    });
 }
 
 void Announcer::announce(const QString& words)
 {
     if (!QAccessible::isActive())
         return;
-    if (!boxShown_) {
-        show(words);
-        return;
-    }
-    waiting_ = words;
-    waitLimit_.start();
+    waiting_.append(words);
+    pressSpoke_ = true;
+    quiet_.start();
 }
 
 void Announcer::pressBegins()
 {
-    sayWaiting();
-    boxShown_ = false;
+    pressSpoke_ = false;
+    if (!waiting_.isEmpty())
+        quiet_.start();
 }
 
 void Announcer::boxComes()
 {
-    sayWaiting();
-    boxShown_ = true;
+    if (pressSpoke_)
+        say();
+    windowAway_ = true;
+    waitLimit_.start();
 }
 
 void Announcer::setPosition(const QString& words) { position_->setAccessibleName(words); }
 
 bool Announcer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !waiting_.isEmpty())
-        QTimer::singleShot(0, this, &Announcer::sayWaiting);
+    if (event->type() == QEvent::WindowActivate) {
+        // The window manager may pass the focus about a few times; the words follow the last.
+        windowAway_ = false;
+        waitLimit_.stop();
+        if (!waiting_.isEmpty())
+            quiet_.start();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void Announcer::sayWaiting()
+void Announcer::sayWhenReady()
 {
-    waitLimit_.stop();
-    boxShown_ = false;
-    if (waiting_.isEmpty())
-        return;
-    const QString words = waiting_;
-    waiting_.clear();
-    if (QAccessible::isActive())
-        show(words);
+    if (!quiet_.isActive() && !windowAway_)
+        say();
 }
 
-void Announcer::show(const QString& words)
+void Announcer::say()
 {
+    quiet_.stop();
+    if (waiting_.isEmpty())
+        return;
+    const QString words = waiting_.join(QLatin1Char(' '));
+    waiting_.clear();
+    pressSpoke_ = false;
+    if (!QAccessible::isActive())
+        return;
     auto* notice = new Notice(this);
     MakeSilent(*notice);
     notice->setAccessibleName(words);

@@ -5,19 +5,21 @@
 // - Notices: each announcement is a notification object of its own, shown once under its words,
 //   which a screen reader speaks as it is shown (and keeps in its list of notifications),
 //   whatever has the focus. A screen reader reads a notification's name only when it comes to
-//   the event, maybe after later presses: so no notice is ever renamed, and the last ones are
-//   kept a while.
+//   the event: so no notice is ever renamed, and the last ones are kept a while.
 // - The position: a status bar whose name is the whole position, which Orca reads on its own
-//   command (Orca+KP_Enter twice, "read the status bar"); it is never announced.
+//   command ("read the status bar"); it is never announced.
 //
-// A press's words come after its box: once a box has been shown during the press, they wait
-// until the window is active again (so that they follow what the screen reader says of the
-// window and the focused button), or until the next press or box, whichever is first.
+// When the words are said: a press's words wait until presses pause (kQuietMs), and, once a box
+// has been shown, until the window is active again, so that they follow what the screen reader
+// says of the window and the focused button. The words of presses that come faster are said
+// together, in order, once they pause: Orca drops the notifications that reach it while it is
+// behind with the events of a burst of boxes.
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 namespace plimo {
@@ -29,11 +31,12 @@ public:
     // The window the game's boxes come from; the first words are said once it is active.
     Announcer(QWidget* window, const QString& firstWords);
 
-    // Says the words now, or once the window is active again when a box was shown since the press
-    // began. Does nothing while no screen reader listens.
+    // Says the words once presses pause and the window is active. Does nothing while no screen
+    // reader listens.
     void announce(const QString& words);
 
-    // A press begins, or a box is about to be shown: words still waiting are said first.
+    // A press begins; a box is about to be shown (the words of the press that brings it, the win
+    // box's, are said first).
     void pressBegins();
     void boxComes();
 
@@ -44,13 +47,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void sayWaiting();
-    void show(const QString& words);
+    void sayWhenReady();
+    void say();
 
     QWidget* position_ = nullptr;
-    QList<QWidget*> notices_;  // oldest first
-    QString waiting_;
-    bool boxShown_ = false;
+    QVector<QWidget*> notices_;  // oldest first
+    QStringList waiting_;        // in the order of the presses
+    bool pressSpoke_ = false;    // the press under way has words waiting
+    bool windowAway_ = true;     // a box was shown, and the window is not active again yet
+    QTimer quiet_;
     QTimer waitLimit_;  // the words never wait on a window that is not made active again
 };
 

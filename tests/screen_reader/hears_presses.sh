@@ -179,11 +179,12 @@ ask_position() {
 # Presses the focused button $1 times with Space, 30 ms apart, while each press on it is refused
 # with a box: a Space that comes while the box is up answers it, one that comes before the window
 # has the focus back does nothing. Then every press that counted must be heard once, in turn, each
-# after its own box: "Turn N. $2" for N from the last turn heard on.
+# after its own box: "Turn N. $2" for N from the last turn heard on. Presses that close are said
+# together once they pause, so a notification may hold several turns.
 burst_of_refusals() {
-    local count=$1 words=$2 before first last n at alerts settled
+    local count=$1 words=$2 before first last n tries settled turns alerts
     before=$(utterances | wc -l)
-    first=$(utterances | sed -n 's/^notification Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
+    first=$(utterances | sed -n 's/^notification .*Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
     first=$((${first:-0} + 1))
     for _ in $(seq "$count"); do
         xdotool key space
@@ -191,26 +192,32 @@ burst_of_refusals() {
     done
     # Until Orca has been quiet for 2 s; a box left open is answered.
     settled=0
-    while ((settled < 40)); do
+    for ((tries = 0; settled < 40; tries++)); do
+        ((tries < 600)) || fail "Orca did not fall quiet within 30 s of the burst"
         n=$(utterances | wc -l)
         sleep 0.05
         if (($(utterances | wc -l) == n)); then settled=$((settled + 1)); else settled=0; fi
-        if ((settled == 20)) && xdotool search --name '^brenvik$' >/dev/null 2>&1; then
+        if ((settled == 20)) && xdotool search --onlyvisible --name '^brenvik$' >/dev/null 2>&1; then
             xdotool key Return
             settled=0
         fi
         kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended during the burst"
     done
-    last=$(utterances | tail -n +"$((before + 1))" | sed -n 's/^notification Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
+    # What Orca said since the burst began, a turn's words a line, the boxes' alerts between.
+    turns=$(utterances | tail -n +"$((before + 1))" | grep -e '^notification ' -e '^alert brenvik\.$' |
+            sed -e 's/^notification //' -e 's/ \(Turn [0-9]*\.\)/\n\1/g')
+    last=$(echo "$turns" | sed -n 's/^Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
     [ -n "$last" ] && ((last >= first)) || fail "no press of the burst was heard"
-    echo "the burst of $count Spaces counted turns $first to $last"
+    echo "the burst of $count Spaces counted turns $first to $last; Orca said, a turn a line:"
+    echo "$turns" | sed 's/^/    /'
+    [ "$(echo "$turns" | grep '^Turn ')" = "$(for ((n = first; n <= last; n++)); do echo "Turn $n. $words"; done)" ] ||
+        fail "the burst's turns were not each heard once, in turn"
     for ((n = first; n <= last; n++)); do
-        expected_notifications+=("notification Turn $n. $words")
-        at=$(utterances | tail -n +"$((before + 1))" | grep -n -x -F -- "notification Turn $n. $words" | cut -d: -f1)
-        [ "$(echo "$at" | grep -c .)" = 1 ] || fail "Orca said the words of turn $n $(echo "$at" | grep -c .) times"
-        alerts=$(utterances | tail -n +"$((before + 1))" | head -n "$at" | grep -c -x -F 'alert brenvik.' || true)
+        alerts=$(echo "$turns" | sed -n "1,/^Turn $n\./p" | grep -c -x -F 'alert brenvik.' || true)
         ((alerts >= n - first + 1)) || fail "the words of turn $n came before its box"
     done
+    # Checked above: the notifications of the burst, as they were said.
+    mapfile -t -O "${#expected_notifications[@]}" expected_notifications < <(utterances | tail -n +"$((before + 1))" | grep '^notification ')
     HEARD=$(utterances | wc -l)
 }
 
