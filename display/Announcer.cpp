@@ -69,6 +69,7 @@ Announcer::Announcer(QWidget* window, const QString& firstWords)
         windowAway_ = false;
         sayWhenReady();
     });
+    waitLimit_.start();  // for the first words
 }
 
 void Announcer::announce(const QString& words)

@@ -17,8 +17,8 @@ CounterLabel::CounterLabel(QWidget* parent)
 
 void CounterLabel::write(const QString& text)
 {
+    setAccessibleName(QStringLiteral("turns: ") + text);  // first: QLabel then reports no text change of its own
     setText(text);
-    setAccessibleName(QStringLiteral("turns: ") + text);
     emit textWritten();
 }
 
