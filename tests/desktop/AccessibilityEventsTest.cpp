@@ -10,6 +10,7 @@
 #include "display/Announcer.h"
 #include "display/Form1.h"
 #include "rules/Moves.h"
+#include "rules/PressReport.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -49,10 +50,26 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
             << "accessibility is not active: run on xcb with an accessibility bus (accessibility_bus.sh)";
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         recording = &heard;
         previous = QAccessible::installUpdateHandler(Record);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The start's words come once the window is active; the tests hear what follows.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Notices().empty(); }, 5000)) << "no words at start";
+        startWords = Notices().front().name;
+        heard.clear();
+    }
+
+    // The notices a screen reader was shown, in order: notification objects shown with their words.
+    std::vector<Heard> Notices() const
+    {
+        std::vector<Heard> shown;
+        for (const Heard& event : heard) {
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                shown.push_back(event);
+        }
+        return shown;
     }
 
     void TearDown() override
@@ -96,6 +113,7 @@ protected:
     GameState game;
     Form1 window{game};
     std::vector<Heard> heard;
+    QString startWords;
     QAccessible::UpdateHandler previous = nullptr;
 };
 
@@ -171,15 +189,11 @@ TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
     EXPECT_EQ(counterTold[0].name, "turns: 1");
 }
 
-// The notices a screen reader was shown, in order: notification objects shown with their words.
-std::vector<Heard> NoticesShown(const std::vector<Heard>& heard)
+TEST_F(AccessibilityEventsTest, TheStartTeachesTheNamesAndGivesThePosition)
 {
-    std::vector<Heard> shown;
-    for (const Heard& event : heard) {
-        if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
-            shown.push_back(event);
-    }
-    return shown;
+    GameState start;
+    ResetGameState(start);
+    EXPECT_EQ(startWords.toStdString(), std::string(kCellNamesLesson) + " " + PositionWords(start));
 }
 
 TEST_F(AccessibilityEventsTest, AnnouncerAndItsNoticesAreNeverSeenOrFocused)
@@ -187,15 +201,36 @@ TEST_F(AccessibilityEventsTest, AnnouncerAndItsNoticesAreNeverSeenOrFocused)
     ASSERT_NE(announcer(), nullptr);
     QTest::keyClick(&window, Qt::Key_Tab);
     QTest::mouseClick(window.findChild<QPushButton*>("LEFT"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return NoticesShown(heard).size() == 2; }, 10000))
-        << "the start's words and the press's are shown";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Notices().empty(); }, 5000)) << "the press's words are shown";
+    QTest::qWait(300);
+    ASSERT_EQ(Notices().size(), 1u) << "Tab announced something";
+    EXPECT_EQ(Notices()[0].name, "Turn 1. Two up one left.");
     QList<QWidget*> parts = announcer()->findChildren<QWidget*>();
     parts.append(announcer());
     for (QWidget* part : parts) {
         EXPECT_EQ(part->size(), QSize(0, 0));
         EXPECT_EQ(part->focusPolicy(), Qt::NoFocus);
     }
-    EXPECT_EQ(NoticesShown(heard)[1].name, "Turn 1. Two up one left.");
+}
+
+// Orca's "read the status bar" reads the whole position, kept true after every press and never
+// announced.
+TEST_F(AccessibilityEventsTest, TheStatusBarHoldsTheWholePosition)
+{
+    QAccessibleInterface* bar = nullptr;
+    for (QWidget* part : announcer()->findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+        if (accessible->role() == QAccessible::StatusBar)
+            bar = accessible;
+    }
+    ASSERT_NE(bar, nullptr);
+    for (const MoveCommand command : {MoveLeft, MoveLeft}) {
+        command(game, window);
+        EXPECT_EQ(bar->text(QAccessible::Name).toStdString(), PositionWords(game));
+    }
+    EXPECT_EQ(bar->text(QAccessible::Name).toStdString(),
+              "Character on two up two left. Block centre on one up. No plate latched. Switches: two up two left shifts up, "
+              "block at its bound; two up two right shifts right; two down two left shifts left; two down two right shifts down.");
 }
 
 struct Announcement {
@@ -222,8 +257,7 @@ TEST_P(AccessibilityEventsAnnouncementTest, APressIsShownOnceAsANotificationInIt
     const auto told = [this] {
         std::vector<std::size_t> at;
         for (std::size_t i = 0; i < heard.size(); ++i) {
-            if (heard[i].type == QAccessible::ObjectShow && heard[i].role == QAccessible::Notification &&
-                heard[i].name.startsWith("Turn "))
+            if (heard[i].type == QAccessible::ObjectShow && heard[i].role == QAccessible::Notification)
                 at.push_back(i);
         }
         return at;
