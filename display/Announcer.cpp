@@ -12,6 +12,9 @@
 #include <QAccessible>
 #include <QEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace plimo {
 
 // A notification of one announcement.
@@ -38,6 +41,15 @@ constexpr qsizetype kNoticesKept = 64;
 // Presses closer than this are a burst; a keyboard's repeat is 30 to 40 ms.
 constexpr int kQuietMs = 150;
 
+// What Orca is told of, in events, and how fast it gets through them, measured under Orca 43
+// on this kind of machine (a refusal's box: 20 events; a burst of boxes: 30 to 50 a second):
+// the words wait while Orca is likely to be behind by more than kBacklogLimit, well under the 50
+// at which it drops the notifications it has not read yet.
+constexpr double kEventsPerBox = 24.0;
+constexpr double kEventsPerPress = 4.0;
+constexpr double kOrcaEventsPerSecond = 25.0;
+constexpr double kBacklogLimit = 20.0;
+
 // How long words wait for the window after a box; a window manager gives it back in a few
 // milliseconds.
 constexpr int kWaitLimitMs = 3000;
@@ -61,7 +73,6 @@ Announcer::Announcer(QWidget* window, const QString& firstWords)
     MakeSilent(*position_);
     window->installEventFilter(this);
     quiet_.setSingleShot(true);
-    quiet_.setInterval(kQuietMs);
     connect(&quiet_, &QTimer::timeout, this, &Announcer::sayWhenReady);
     waitLimit_.setSingleShot(true);
     waitLimit_.setInterval(kWaitLimitMs);
@@ -70,6 +81,7 @@ Announcer::Announcer(QWidget* window, const QString& firstWords)
         sayWhenReady();
     });
     waitLimit_.start();  // for the first words
+    backlogSince_.start();
 }
 
 void Announcer::announce(const QString& words)
@@ -78,22 +90,35 @@ void Announcer::announce(const QString& words)
         return;
     waiting_.append(words);
     pressSpoke_ = true;
-    quiet_.start();
+    quiet_.start(kQuietMs);
 }
 
 void Announcer::pressBegins()
 {
     pressSpoke_ = false;
+    addToBacklog(kEventsPerPress);
     if (!waiting_.isEmpty())
-        quiet_.start();
+        quiet_.start(kQuietMs);
 }
 
 void Announcer::boxComes()
 {
     if (pressSpoke_)
         say();
+    addToBacklog(kEventsPerBox);
     windowAway_ = true;
     waitLimit_.start();
+}
+
+double Announcer::backlog() const
+{
+    return std::max(0.0, backlog_ - static_cast<double>(backlogSince_.elapsed()) / 1000.0 * kOrcaEventsPerSecond);
+}
+
+void Announcer::addToBacklog(double events)
+{
+    backlog_ = backlog() + events;
+    backlogSince_.start();
 }
 
 void Announcer::setPosition(const QString& words) { position_->setAccessibleName(words); }
@@ -105,14 +130,19 @@ bool Announcer::eventFilter(QObject* watched, QEvent* event)
         windowAway_ = false;
         waitLimit_.stop();
         if (!waiting_.isEmpty())
-            quiet_.start();
+            quiet_.start(kQuietMs);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void Announcer::sayWhenReady()
 {
-    if (!quiet_.isActive() && !windowAway_)
+    if (quiet_.isActive() || windowAway_)
+        return;
+    const double behind = backlog() - kBacklogLimit;
+    if (behind > 0.0)
+        quiet_.start(static_cast<int>(std::ceil(behind / kOrcaEventsPerSecond * 1000.0)));
+    else
         say();
 }
 

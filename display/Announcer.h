@@ -12,10 +12,12 @@
 // When the words are said: a press's words wait until presses pause (kQuietMs), and, once a box
 // has been shown, until the window is active again, so that they follow what the screen reader
 // says of the window and the focused button. The words of presses that come faster are said
-// together, in order, once they pause: Orca drops the notifications that reach it while it is
-// behind with the events of a burst of boxes.
+// together, in order, once they pause and the screen reader has likely caught up with the boxes
+// they brought: Orca 43 drops the notifications that reach it while it is more than 50 events
+// behind.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -49,13 +51,19 @@ protected:
 private:
     void sayWhenReady();
     void say();
+    // How many events the screen reader is likely still to read, from the boxes and presses it
+    // was told of.
+    double backlog() const;
+    void addToBacklog(double events);
 
     QWidget* position_ = nullptr;
     QVector<QWidget*> notices_;  // oldest first
     QStringList waiting_;        // in the order of the presses
     bool pressSpoke_ = false;    // the press under way has words waiting
     bool windowAway_ = true;     // a box was shown, and the window is not active again yet
-    QTimer quiet_;
+    QTimer quiet_;  // presses, then the screen reader, settle
+    double backlog_ = 0.0;
+    QElapsedTimer backlogSince_;
     QTimer waitLimit_;  // the words never wait on a window that is not made active again
 };
 

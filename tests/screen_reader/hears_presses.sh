@@ -178,8 +178,8 @@ ask_position() {
 
 # Presses the focused button $1 times with Space, 30 ms apart, while each press on it is refused
 # with a box: a Space that comes while the box is up answers it, one that comes before the window
-# has the focus back does nothing. Then every press that counted must be heard once, in turn, each
-# after its own box: "Turn N. $2" for N from the last turn heard on. Presses that close are said
+# has the focus back does nothing. Then every press that counted must be heard once, in turn,
+# after the boxes: "Turn N. $2" for N from the last turn heard on. Presses that close are said
 # together once they pause, so a notification may hold several turns.
 burst_of_refusals() {
     local count=$1 words=$2 before first last n tries settled turns alerts
@@ -190,10 +190,11 @@ burst_of_refusals() {
         xdotool key space
         sleep 0.03
     done
-    # Until Orca has been quiet for 2 s; a box left open is answered.
+    # Until Orca has been quiet for 10 s (the words wait until it has likely read the events of
+    # the boxes); a box left open is answered.
     settled=0
-    for ((tries = 0; settled < 40; tries++)); do
-        ((tries < 600)) || fail "Orca did not fall quiet within 30 s of the burst"
+    for ((tries = 0; settled < 200; tries++)); do
+        ((tries < 1200)) || fail "Orca did not fall quiet within 60 s of the burst"
         n=$(utterances | wc -l)
         sleep 0.05
         if (($(utterances | wc -l) == n)); then settled=$((settled + 1)); else settled=0; fi
@@ -212,10 +213,9 @@ burst_of_refusals() {
     echo "$turns" | sed 's/^/    /'
     [ "$(echo "$turns" | grep '^Turn ')" = "$(for ((n = first; n <= last; n++)); do echo "Turn $n. $words"; done)" ] ||
         fail "the burst's turns were not each heard once, in turn"
-    for ((n = first; n <= last; n++)); do
-        alerts=$(echo "$turns" | sed -n "1,/^Turn $n\./p" | grep -c -x -F 'alert brenvik.' || true)
-        ((alerts >= n - first + 1)) || fail "the words of turn $n came before its box"
-    done
+    # Orca reads few of the boxes, which close at once; the words come after all it reads of them.
+    alerts=$(echo "$turns" | sed -n "/^Turn $first\./,\$p" | grep -c -x -F 'alert brenvik.' || true)
+    ((alerts == 0)) || fail "Orca read a box of the burst after its words"
     # Checked above: the notifications of the burst, as they were said.
     mapfile -t -O "${#expected_notifications[@]}" expected_notifications < <(utterances | tail -n +"$((before + 1))" | grep '^notification ')
     HEARD=$(utterances | wc -l)
