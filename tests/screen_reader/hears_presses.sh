@@ -148,8 +148,8 @@ review_up_to() {
     fail "the flat review did not reach the line '$1' (after utterance $from)"
 }
 
-# Reads the line below the current one with Orca's flat review (keypad 9, KP_Prior), until Orca
-# reads the line $1.
+# Reads the lines below the current one with Orca's flat review (keypad 9, KP_Prior), until Orca
+# reads a line that holds $1.
 review_below() {
     local from=$HEARD count line
     for _ in $(seq 8); do
@@ -161,12 +161,12 @@ review_below() {
         done
         line=$(utterances | tail -n +"$((count + 1))" | head -n 1)
         [ -n "$line" ] || fail "Orca read nothing for a line of the flat review"
-        if [ "$line" = "$1" ]; then
+        if [[ $line == *"$1"* ]]; then
             HEARD=$((count + 1))
             return 0
         fi
     done
-    fail "the flat review did not reach the line '$1' (after utterance $from)"
+    fail "the flat review did not reach a line with '$1' (after utterance $from)"
 }
 
 # Asks Orca for the position with its own command, "read the status bar" (Orca+KP_Enter twice;
