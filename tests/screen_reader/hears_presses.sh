@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The real program played by ear: Orca, the screen reader, runs with a window manager, and the
 # game is played with the keyboard alone (Tab to a button, Space to press it, Return to answer a
-# box) along a transcript of what a player hears (every_kind_of_press.txt, quickest_game.txt).
-# After each press the test waits for what Orca says, read from its debug log: each box's text,
-# then the press's own words as a notification. Nothing else may be announced: the notifications
-# Orca spoke are exactly the transcript's. A transcript that ends without the win box ends with
-# Quit. Speech goes nowhere (speech-dispatcher's null audio output).
+# box) along a transcript of what a player hears (the *.txt files here). The transcript's lines:
+# "say WORDS" before the first press, the start's words; "press U|D|L|R"; "box TEXT", the box
+# the press brings; "say WORDS", what the press did, after what Orca says of the window and the
+# button once a box is answered; "review LINE" and "review-below TEXT", lines of Orca's flat
+# review; "position WORDS", the position read by Orca's own command; "burst COUNT WORDS", a burst
+# of refused presses. After each key the test waits for what Orca says, read from its debug log.
+# Nothing else may be announced: the notifications Orca spoke are exactly the transcript's. A
+# transcript that ends without the win box ends with Quit. Speech goes nowhere
+# (speech-dispatcher's null audio output).
 #
 # Run in an X server and on an accessibility bus of its own (in_x_server.sh, accessibility_bus.sh);
 # usage: hears_presses.sh TRANSCRIPT PLIMO PLIMO-TILES
