@@ -105,6 +105,13 @@ const SentenceForm kSentenceForms[] = {
     {"PositionOfTheCharacter", AllCells, [](Cell cell) { return PositionWords(PlacedAt(cell, kBlockStart)); }},
     {"PositionOfTheBlock", [] { return std::vector<Cell>(test::kBlockCentres.begin(), test::kBlockCentres.end()); },
      [](Cell cell) { return PositionWords(PlacedAt(CellNamed("UU"), cell)); }},
+    {"PositionOfALatchedPlate", PlateCells,
+     [](Cell cell) {
+         GameState& state = PlacedAt(kCharacterStart, kBlockStart);
+         for (const Plate& plate : kPlates)
+             state.*plate.latch = plate.position == cell ? kTrue : kFalse;
+         return PositionWords(state);
+     }},
     {"CellInFlatReview", AllCells, [](Cell cell) { return CellWords(PlacedAt(kCharacterStart, kBlockStart), cell, ""); }},
     {"CellUnderTheCharacter", AllCells,
      [](Cell cell) { return CellWords(PlacedAt(kCharacterStart, kBlockStart), cell, "character"); }},
