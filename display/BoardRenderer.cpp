@@ -6,7 +6,10 @@
 #include "pictures/QtText.h"
 #include "pictures/TileLoader.h"
 
+#include "rules/PressReport.h"
+
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace plimo {
@@ -79,12 +82,25 @@ constexpr Tile PieceTile(BlockPiece piece)
     return Tile::ShiftingBlockA;
 }
 
+// The tiles of what stands on a cell rather than what the cell is.
+constexpr bool StandsOnTheCell(Tile tile)
+{
+    if (tile == Tile::Character)
+        return true;
+    for (const BlockPart& part : kBlockPieces) {
+        if (PieceTile(part.piece) == tile)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void NameCell(PictureBox& cell, Tile tile)
+void NameCell(PictureBox& cell, Tile tile, const GameState& state)
 {
     // Qt reports every call as a change of name, and most repaints leave a name as it was.
-    const QString name = cell.objectName() + QStringLiteral(": ") + ToQString(TileDescription(tile));
+    const std::string_view onTop = StandsOnTheCell(tile) ? TileDescription(tile) : std::string_view();
+    const QString name = ToQString(CellWords(state, FindCell(cell.objectName().toStdString()).value(), onTop));
     if (cell.accessibleName() != name)
         cell.setAccessibleName(name);
 }
@@ -139,7 +155,7 @@ void RedrawBoard(const GameState& state, const BoardCells& cells)
     const auto endRepaint = [&] {
         for (std::size_t index = 0; index < cells.size(); ++index) {
             if (lastTiles[index])
-                NameCell(*cells[index], *lastTiles[index]);
+                NameCell(*cells[index], *lastTiles[index], state);
             cells[index]->releaseUpdates();
         }
     };

@@ -20,10 +20,11 @@ namespace plimo {
 // The 25 cell pictures of the window, in grid order (see GridIndex).
 using BoardCells = std::array<PictureBox*, kCellCount>;
 
-// Names the cell for screen readers after the tile it shows, "<cell name>: <what the tile
-// shows>" ("UUL: plate, latched"); a cell so named already is left alone, so that a screen reader
-// hears of real changes only. The cell's object name is its cell name.
-void NameCell(PictureBox& cell, Tile tile);
+// Names the cell for screen readers after the tile it shows and what the cell is in the game
+// (see CellWords: "two up one left: character, on light of plate one up one left, latched"); a
+// cell so named already is left alone, so that a screen reader hears of real changes only. The
+// cell's object name is its cell name.
+void NameCell(PictureBox& cell, Tile tile, const GameState& state);
 
 // Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
 // StretchedPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and

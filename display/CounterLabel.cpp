@@ -1,5 +1,5 @@
-// QLabel reports a new text to screen readers itself, as a change of its name, but keeps quiet
-// when the text stays the same; the write reports that case too, so that every write is heard.
+// The label's accessible name says what the count is ("turns: 6"), where its text is a bare
+// number; setting the name reports it to screen readers at every write, the same text too.
 #include "CounterLabel.h"
 
 #include <QAccessible>
@@ -12,18 +12,13 @@ CounterLabel::CounterLabel(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAutoFillBackground(true);
-    // The name a screen reader reads is the text itself; this says what the number counts.
     setAccessibleDescription(QStringLiteral("turn counter"));
 }
 
 void CounterLabel::write(const QString& text)
 {
-    const bool sameText = text == this->text();
+    setAccessibleName(QStringLiteral("turns: ") + text);  // first: QLabel then reports no text change of its own
     setText(text);
-    if (sameText) {
-        QAccessibleEvent written(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&written);
-    }
     emit textWritten();
 }
 

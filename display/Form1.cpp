@@ -100,12 +100,7 @@ constexpr int kClientHeight = 2640;
 
 // The start position as the cells show it until the first press: what a repaint of the reset
 // game would paint, drawn from the built-in drawings.
-std::array<Tile, kCellCount> StartTiles()
-{
-    GameState start;
-    ResetGameState(start);
-    return FinalTiles(RepaintPlan(start));
-}
+std::array<Tile, kCellCount> StartTiles(const GameState& start) { return FinalTiles(RepaintPlan(start)); }
 
 QImage FrameDrawing(FramePiece piece)
 {
@@ -162,18 +157,21 @@ Form1::Form1(GameState& game, QWidget* parent)
     setWindowIcon(ProgramIcon());
     setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);  // one fixed size: nothing to maximise
-    createControls();
-    announcer_ = new Announcer(this);
+    GameState start;
+    ResetGameState(start);
+    createControls(start);
+    announcer_ = new Announcer(this, ToQString(std::string(kCellNamesLesson) + " " + PositionWords(start)));
+    announcer_->setPosition(ToQString(PositionWords(start)));
     wireEvents();
 
     // The window's load: every control exists, and the window is not yet shown.
     ResetGameState(game_);
 }
 
-void Form1::createControls()
+void Form1::createControls(const GameState& start)
 {
     std::vector<std::pair<int, QPushButton*>> tabOrder;
-    const std::array<Tile, kCellCount> startTiles = StartTiles();
+    const std::array<Tile, kCellCount> startTiles = StartTiles(start);
     for (const Control& control : kControls) {
         const QString name = QString::fromLatin1(control.name);
         QWidget* widget = nullptr;
@@ -203,7 +201,7 @@ void Form1::createControls()
             auto* picture = new PictureBox(this);
             picture->setObjectName(name);  // NameCell names the cell by it
             picture->setPicture(TileDrawing(tile));
-            NameCell(*picture, tile);
+            NameCell(*picture, tile, start);
             cells_[GridIndex(control.cell)] = picture;
             widget = picture;
             break;
@@ -246,6 +244,7 @@ QPushButton* Form1::button(const char* name) const
 
 void Form1::press(MoveCommand command)
 {
+    announcer_->pressBegins();
     beforePress_ = SnapshotOf(game_);
     command(game_, *this);
 }
@@ -256,11 +255,13 @@ void Form1::onTurnsWritten()
 {
     RedrawBoard(game_, cells_);
     announcer_->announce(ToQString(PressReport(beforePress_, SnapshotOf(game_), CounterText())));
+    announcer_->setPosition(ToQString(PositionWords(game_)));
     CheckWin(game_, *this);
 }
 
 void Form1::ShowMessage(std::string_view text)
 {
+    announcer_->boxComes();
     ShowMessageBox(QMessageBox::NoIcon, ToQString(text), this);
 }
 

@@ -44,7 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createControls();
+    void createControls(const GameState& start);
     void wireEvents();
     QPushButton* button(const char* name) const;
     void press(MoveCommand command);

@@ -67,20 +67,32 @@ struct ReportCase {
 void PrintTo(const ReportCase& value, std::ostream* out) { *out << value.name; }
 
 const ReportCase kReportCases[] = {
-    {"FirstPressCountsFromTurns", "UU", "C", {}, "TURNS", 'L', "Turn 1. UUL."},
-    {"Move", "DD", "C", {}, "12", 'R', "Turn 13. DDR."},
-    {"EdgeRefusal", "LL", "R", {}, "2", 'L', "Turn 3. LL."},
-    {"BlockRefusal", "R", "L", {}, "9", 'L', "Turn 10. R."},
-    {"EdgeRefusalAtACornerStillShifts", "UULL", "C", {}, "4", 'L', "Turn 5. UULL. The block moves up to U."},
-    {"ShiftUp", "ULL", "C", {}, "1", 'U', "Turn 2. UULL. The block moves up to U."},
-    {"ShiftRight", "UUR", "C", {}, "1", 'R', "Turn 2. UURR. The block moves right to R."},
-    {"ShiftDown", "DRR", "C", {}, "1", 'D', "Turn 2. DDRR. The block moves down to D."},
-    {"ShiftLeft", "DDL", "C", {}, "1", 'L', "Turn 2. DDLL. The block moves left to L."},
-    {"NoShiftAtTheBound", "UURR", "R", {}, "30", 'U', "Turn 31. UURR."},
-    {"Latch", "UUL", "L", {}, "8", 'L', "Turn 9. UULL. The block moves up to UL. The plate on UL latches."},
-    {"OntoALatchedPlate", "UUL", "L", {"UL", "DR"}, "8", 'L', "Turn 9. UULL. The block moves up to UL."},
-    {"OffALatchedPlate", "DDRR", "UR", {"UR"}, "20", 'D', "Turn 21. DDRR. The block moves down to R."},
-    {"WinningPress", "DDR", "U", {"UL", "UR", "DL", "DR"}, "28", 'R', "Turn 29. DDRR. The block moves down to C."},
+    {"FirstPressCountsFromTurns", "UU", "C", {}, "TURNS", 'L', "Turn 1. Two up one left."},
+    {"Move", "DD", "C", {}, "12", 'R', "Turn 13. Two down one right."},
+    {"EdgeRefusal", "LL", "R", {}, "2", 'L', "Turn 3. Two left."},
+    {"BlockRefusal", "R", "L", {}, "9", 'L', "Turn 10. One right."},
+    {"EdgeRefusalAtACornerStillShifts", "UULL", "C", {}, "4", 'L', "Turn 5. Two up two left. Block moves up to one up."},
+    {"ShiftUp", "ULL", "C", {}, "1", 'U', "Turn 2. Two up two left. Block moves up to one up."},
+    {"ShiftRight", "UUR", "C", {}, "1", 'R', "Turn 2. Two up two right. Block moves right to one right."},
+    {"ShiftDown", "DRR", "C", {}, "1", 'D', "Turn 2. Two down two right. Block moves down to one down."},
+    {"ShiftLeft", "DDL", "C", {}, "1", 'L', "Turn 2. Two down two left. Block moves left to one left."},
+    {"NoShiftAtTheBound", "UURR", "R", {}, "30", 'U', "Turn 31. Two up two right. Block at its bound."},
+    {"ArrivingAtABound", "URR", "R", {}, "30", 'U', "Turn 31. Two up two right. Block at its bound."},
+    {"Latch", "DLL", "U", {}, "5", 'D',
+     "Turn 6. Two down two left. Block moves left to one up one left. Plate one up one left latches."},
+    {"OntoALatchedPlate", "DLL", "U", {"UL", "DR"}, "5", 'D', "Turn 6. Two down two left. Block moves left to one up one left."},
+    // Onto UL from UULL, the block walls the character in there.
+    {"LatchThatTraps", "UUL", "L", {}, "8", 'L',
+     "Turn 9. Two up two left. Block moves up to one up one left. Plate one up one left latches. "
+     "This position can no longer be solved."},
+    {"OffALatchedPlate", "DDRR", "UR", {"UR"}, "20", 'D', "Turn 21. Two down two right. Block moves down to one right."},
+    {"WinningPress", "DDR", "U", {"UL", "UR", "DL", "DR"}, "28", 'R', "Turn 29. Two down two right. Block moves down to centre."},
+    // The character walled in on UURR by the block's up arm: the press that does it says so, and
+    // the refused presses after it do not again.
+    {"TrappingPress", "URR", "U", {}, "11", 'U',
+     "Turn 12. Two up two right. Block moves right to one up one right. Plate one up one right latches. "
+     "This position can no longer be solved."},
+    {"PressInATrap", "UURR", "UR", {"UR"}, "12", 'U', "Turn 13. Two up two right. Block at its bound."},
 };
 
 class PressReportTest : public testing::TestWithParam<ReportCase> {};
@@ -123,6 +135,8 @@ void PrintTo(const Transcript& value, std::ostream* out) { *out << value.name; }
 const Transcript kTranscripts[] = {
     {"EveryKindOfPress", "every_kind_of_press.txt", ""},
     {"QuickestGame", "quickest_game.txt", test::kLeftFirstRoute},
+    {"TrappedPosition", "trapped_position.txt", "LLDDRDRRURUUU"},
+    {"BurstOfRefusals", "burst_of_refusals.txt", "LL"},
 };
 
 class PressReportTranscriptTest : public testing::TestWithParam<Transcript> {};
@@ -134,7 +148,8 @@ TEST_P(PressReportTranscriptTest, IsWhatThePressesSayFromTheStart)
     std::vector<std::string> lines;
     std::string route;
     for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line.starts_with("#") || line.starts_with("review "))  // the cells' names, not the rules'
+        // The cells' names and a burst's turns are the display's; the rest is the rules'.
+        if (line.empty() || line.starts_with("#") || line.starts_with("review") || line.starts_with("burst "))
             continue;
         lines.push_back(line);
         if (line.starts_with("press "))
@@ -147,7 +162,8 @@ TEST_P(PressReportTranscriptTest, IsWhatThePressesSayFromTheStart)
     GameState state;
     ResetGameState(state);
     FakeWindow window(state);
-    std::vector<std::string> heard;
+    // The start: the names taught, then the whole position.
+    std::vector<std::string> heard{"say " + std::string(kCellNamesLesson) + " " + PositionWords(state)};
     for (char press : route) {
         ASSERT_TRUE(heard.empty() || heard.back() != "end") << "the game ended before the last press";
         heard.push_back(std::string("press ") + press);
@@ -156,6 +172,8 @@ TEST_P(PressReportTranscriptTest, IsWhatThePressesSayFromTheStart)
     }
     if (!heard.empty() && heard.back() == "end")
         heard.pop_back();  // the program's end is not heard
+    if (!lines.empty() && lines.back().starts_with("position "))
+        heard.push_back("position " + PositionWords(state));  // asked for at the end
     EXPECT_EQ(heard, lines);
 }
 

@@ -10,6 +10,7 @@
 #include "display/Announcer.h"
 #include "display/Form1.h"
 #include "rules/Moves.h"
+#include "rules/PressReport.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -49,10 +50,26 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
             << "accessibility is not active: run on xcb with an accessibility bus (accessibility_bus.sh)";
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         recording = &heard;
         previous = QAccessible::installUpdateHandler(Record);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The start's words come once the window is active; the tests hear what follows.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Notices().empty(); }, 5000)) << "no words at start";
+        startWords = Notices().front().name;
+        heard.clear();
+    }
+
+    // The notices a screen reader was shown, in order: notification objects shown with their words.
+    std::vector<Heard> Notices() const
+    {
+        std::vector<Heard> shown;
+        for (const Heard& event : heard) {
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                shown.push_back(event);
+        }
+        return shown;
     }
 
     void TearDown() override
@@ -96,6 +113,7 @@ protected:
     GameState game;
     Form1 window{game};
     std::vector<Heard> heard;
+    QString startWords;
     QAccessible::UpdateHandler previous = nullptr;
 };
 
@@ -118,11 +136,11 @@ TEST_F(AccessibilityEventsTest, APressNamesAnewTheCellsItChangedAndAnnouncesTheC
         EXPECT_EQ(told.back().name, after.at(name)) << "the last name announced is the one it keeps";
     }
     EXPECT_EQ(changed, (std::vector<std::string>{"UUL", "UU"}));  // in grid order
-    EXPECT_EQ(after.at("UUL"), "UUL: character");
+    EXPECT_EQ(after.at("UUL"), "two up one left: character, on light of plate one up one left, not latched");
 
     const std::vector<Heard> counterTold = heardOf(counter(), QAccessible::NameChanged);
     ASSERT_EQ(counterTold.size(), 1u);
-    EXPECT_EQ(counterTold[0].name, "1");
+    EXPECT_EQ(counterTold[0].name, "turns: 1");
 }
 
 struct CounterWrite {
@@ -144,7 +162,7 @@ TEST_P(AccessibilityEventsCounterTest, EveryWriteIsAnnouncedOnce)
     window.SetCounterText(GetParam().text);
     const std::vector<Heard> told = heardOf(counter(), QAccessible::NameChanged);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].name, GetParam().text);
+    EXPECT_EQ(told[0].name, QStringLiteral("turns: ") + GetParam().text);
     EXPECT_EQ(told[0].role, QAccessible::StaticText);
 }
 
@@ -168,22 +186,51 @@ TEST_F(AccessibilityEventsTest, ARefusalBoxComesUpAsAnAlertThatReadsItsMessage)
     // The turn counts when the box is answered, and that too is heard.
     const std::vector<Heard> counterTold = heardOf(counter(), QAccessible::NameChanged);
     ASSERT_EQ(counterTold.size(), 1u);
-    EXPECT_EQ(counterTold[0].name, "1");
+    EXPECT_EQ(counterTold[0].name, "turns: 1");
 }
 
-TEST_F(AccessibilityEventsTest, AnnouncerIsHiddenUntilThePressAndNeverSeenOrFocused)
+TEST_F(AccessibilityEventsTest, TheStartTeachesTheNamesAndGivesThePosition)
+{
+    GameState start;
+    ResetGameState(start);
+    EXPECT_EQ(startWords.toStdString(), std::string(kCellNamesLesson) + " " + PositionWords(start));
+}
+
+TEST_F(AccessibilityEventsTest, AnnouncerAndItsNoticesAreNeverSeenOrFocused)
 {
     ASSERT_NE(announcer(), nullptr);
-    EXPECT_TRUE(announcer()->isHidden()) << "the window opens without an announcement";
-    EXPECT_EQ(announcer()->size(), QSize(0, 0));
-    EXPECT_EQ(announcer()->focusPolicy(), Qt::NoFocus);
     QTest::keyClick(&window, Qt::Key_Tab);
-    EXPECT_EQ(firstHeard(announcer(), QAccessible::ObjectShow), -1) << "Tab announced something";
-
     QTest::mouseClick(window.findChild<QPushButton*>("LEFT"), Qt::LeftButton);
-    EXPECT_TRUE(announcer()->isVisible());
-    EXPECT_EQ(announcer()->size(), QSize(0, 0));
-    EXPECT_EQ(announcer()->focusPolicy(), Qt::NoFocus);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Notices().empty(); }, 5000)) << "the press's words are shown";
+    QTest::qWait(300);
+    ASSERT_EQ(Notices().size(), 1u) << "Tab announced something";
+    EXPECT_EQ(Notices()[0].name, "Turn 1. Two up one left.");
+    QList<QWidget*> parts = announcer()->findChildren<QWidget*>();
+    parts.append(announcer());
+    for (QWidget* part : parts) {
+        EXPECT_EQ(part->size(), QSize(0, 0));
+        EXPECT_EQ(part->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// Orca's "read the status bar" reads the whole position, kept true after every press and never
+// announced.
+TEST_F(AccessibilityEventsTest, TheStatusBarHoldsTheWholePosition)
+{
+    QAccessibleInterface* bar = nullptr;
+    for (QWidget* part : announcer()->findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+        if (accessible->role() == QAccessible::StatusBar)
+            bar = accessible;
+    }
+    ASSERT_NE(bar, nullptr);
+    for (const MoveCommand command : {MoveLeft, MoveLeft}) {
+        command(game, window);
+        EXPECT_EQ(bar->text(QAccessible::Name).toStdString(), PositionWords(game));
+    }
+    EXPECT_EQ(bar->text(QAccessible::Name).toStdString(),
+              "Character on two up two left. Block centre on one up. No plate latched. Switches: two up two left shifts up, "
+              "block at its bound; two up two right shifts right; two down two left shifts left; two down two right shifts down.");
 }
 
 struct Announcement {
@@ -196,8 +243,8 @@ struct Announcement {
 void PrintTo(const Announcement& announcement, std::ostream* out) { *out << announcement.name; }
 
 const Announcement kAnnouncements[] = {
-    {"Move", MoveLeft, "Turn 1. UUL.", false},
-    {"Refusal", MoveUp, "Turn 1. UU.", true},
+    {"Move", MoveLeft, "Turn 1. Two up one left.", false},
+    {"Refusal", MoveUp, "Turn 1. Two up.", true},
 };
 
 class AccessibilityEventsAnnouncementTest : public AccessibilityEventsTest, public ::testing::WithParamInterface<Announcement> {};
@@ -207,10 +254,19 @@ TEST_P(AccessibilityEventsAnnouncementTest, APressIsShownOnceAsANotificationInIt
     const std::vector<test::AnsweredBox> shown = test::AnswerBoxes([this] { GetParam().command(game, window); });
     EXPECT_EQ(shown.size(), GetParam().refused ? 1u : 0u);
 
-    const std::vector<Heard> told = heardOf(announcer(), QAccessible::ObjectShow);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].role, QAccessible::Notification);
-    EXPECT_EQ(told[0].name, GetParam().words);
+    const auto told = [this] {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            if (heard[i].type == QAccessible::ObjectShow && heard[i].role == QAccessible::Notification)
+                at.push_back(i);
+        }
+        return at;
+    };
+    // The words wait for the presses to settle, and after a box for the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told().empty(); }, 10000));
+    QTest::qWait(300);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(heard[told()[0]].name, GetParam().words);
     if (GetParam().refused) {
         std::ptrdiff_t alert = -1;
         for (std::size_t i = 0; i < heard.size() && alert < 0; ++i) {
@@ -218,7 +274,7 @@ TEST_P(AccessibilityEventsAnnouncementTest, APressIsShownOnceAsANotificationInIt
                 alert = static_cast<std::ptrdiff_t>(i);
         }
         ASSERT_GE(alert, 0);
-        EXPECT_LT(alert, firstHeard(announcer(), QAccessible::ObjectShow)) << "the box's text comes first";
+        EXPECT_LT(alert, static_cast<std::ptrdiff_t>(told()[0])) << "the box's text comes first";
     }
 }
 

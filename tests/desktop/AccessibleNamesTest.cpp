@@ -7,8 +7,10 @@
 
 #include "display/Form1.h"
 #include "rules/Moves.h"
+#include "rules/PressReport.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -110,15 +112,22 @@ TEST_F(AccessibleNamesTest, WindowIsAFrameNamedByItsTitle)
     EXPECT_EQ(accessible->text(QAccessible::Name), "Plimo Maze Test");
 }
 
-// The start position in words, top row first, as a player would describe it.
+// The start position in words, top row first, as a player would describe it: each cell by its
+// offset from the centre, what stands on it, and what it is.
 const std::vector<std::string> kStartNames = {
-    "UULL: switch, shifts the block up", "UUL: plate, not latched", "UU: character", "UUR: plate, not latched",
-    "UURR: switch, shifts the block right",
-    "ULL: plate, not latched", "UL: floor", "U: block, up arm", "UR: floor", "URR: plate, not latched",
-    "LL: floor", "L: block, left arm", "C: block centre", "R: block, right arm", "RR: floor",
-    "DLL: plate, not latched", "DL: floor", "D: block, down arm", "DR: floor", "DRR: plate, not latched",
-    "DDLL: switch, shifts the block left", "DDL: plate, not latched", "DD: floor", "DDR: plate, not latched",
-    "DDRR: switch, shifts the block down",
+    "two up two left: switch, shifts the block up", "two up one left: light of plate one up one left, not latched",
+    "two up: character", "two up one right: light of plate one up one right, not latched",
+    "two up two right: switch, shifts the block right",
+    "one up two left: light of plate one up one left, not latched", "one up one left: plate, not latched",
+    "one up: block, up arm", "one up one right: plate, not latched",
+    "one up two right: light of plate one up one right, not latched",
+    "two left: floor", "one left: block, left arm", "centre: block centre", "one right: block, right arm", "two right: floor",
+    "one down two left: light of plate one down one left, not latched", "one down one left: plate, not latched",
+    "one down: block, down arm", "one down one right: plate, not latched",
+    "one down two right: light of plate one down one right, not latched",
+    "two down two left: switch, shifts the block left", "two down one left: light of plate one down one left, not latched",
+    "two down: floor", "two down one right: light of plate one down one right, not latched",
+    "two down two right: switch, shifts the block down",
 };
 
 TEST_F(AccessibleNamesTest, CellsAreGraphicsNamedForTheStartPosition)
@@ -148,16 +157,20 @@ TEST_F(AccessibleNamesTest, AWholeGamePlayedThroughTheActionsKeepsEveryNameTrue)
     for (char press : route) {
         pressAccessibly(test::PressOf(press).button);
         SCOPED_TRACE(std::to_string(turns) + " presses");
-        ASSERT_EQ(Name(control("TURNS")).toStdString(), std::to_string(turns));
+        ASSERT_EQ(Name(control("TURNS")).toStdString(), "turns: " + std::to_string(turns));
         const std::array<std::string, 25> shown = test::BoardTiles(window, drawings);
         for (std::size_t index = 0; index < kCellCount; ++index) {
             ASSERT_NE(shown[index], "?") << CellName(CellAtGridIndex(index));
             const std::string name = Name(window.cells()[index]).toStdString();
-            EXPECT_EQ(name, std::string(CellName(CellAtGridIndex(index))) + ": " + shown[index]);
+            // What the picture shows on top, the character or a piece of the block, is said first.
+            const std::string& picture = shown[index];
+            const bool onTop = picture == "character" || picture.starts_with("block");
+            EXPECT_EQ(name, CellWords(game, CellAtGridIndex(index), onTop ? picture : std::string()));
             namesHeard.insert(name);
         }
     }
-    EXPECT_TRUE(namesHeard.contains("UUL: plate, latched")) << "the route latches every plate";
+    EXPECT_TRUE(namesHeard.contains("two up one left: light of plate one up one left, latched")) << "the route latches every plate";
+    EXPECT_TRUE(namesHeard.contains("two up two left: character, on switch, shifts the block up"));
 }
 
 TEST_F(AccessibleNamesTest, CounterReadsAsItsTextAndSaysWhatItCounts)
@@ -167,7 +180,8 @@ TEST_F(AccessibleNamesTest, CounterReadsAsItsTextAndSaysWhatItCounts)
     EXPECT_EQ(counter->text(QAccessible::Name), "TURNS");
     EXPECT_EQ(counter->text(QAccessible::Description), "turn counter");
     pressAccessibly("LEFT");
-    EXPECT_EQ(counter->text(QAccessible::Name), "1");
+    EXPECT_EQ(counter->text(QAccessible::Name), "turns: 1");  // in flat review too
+    EXPECT_EQ(qobject_cast<QLabel*>(control("TURNS"))->text(), "1");
 }
 
 TEST_F(AccessibleNamesTest, ARefusalBoxIsAnAlertThatReadsItsText)

@@ -26,9 +26,18 @@ def read_game_texts():
 TEXT = read_game_texts()
 
 
-def cell_name(cell, tile):
-    """What a screen reader calls the cell while it shows the tile: "UU: floor"."""
-    return f"{cell}: {TEXT['shows.' + tile]}"
+# The cells the test reads, by their spoken names: each cell is named by its offset from the
+# centre ("two up one left").
+SPOKEN = {"UU": "two up", "UUL": "two up one left", "C": "centre", "DDRR": "two down two right"}
+# What they read at start and after the first press, Left.
+START_NAMES = {"UU": "two up: character", "UUL": "two up one left: light of plate one up one left, not latched",
+               "C": "centre: block centre", "DDRR": "two down two right: switch, shifts the block down"}
+AFTER_LEFT = {"UU": "two up: floor", "UUL": "two up one left: character, on light of plate one up one left, not latched"}
+
+
+def cell_name(cell, names):
+    """What a screen reader calls the cell: "two up: floor"."""
+    return names[cell]
 
 
 # What a screen reader calls each button, and the window's own name for it.
@@ -111,7 +120,10 @@ def box_of(accessible):
 
 
 def cell_names(window):
-    return {child.name.split(": ")[0]: child.name for child in children(window) if ": " in child.name}
+    by_spoken = {child.name.split(": ")[0]: child.name for child in children(window) if ": " in child.name}
+    names = {cell: by_spoken.get(spoken) for cell, spoken in SPOKEN.items()}
+    names["count"] = len(by_spoken)
+    return names
 
 
 def main():
@@ -142,10 +154,10 @@ def main():
             if box_of(button) != boxes.get(BUTTONS[button.name]):
                 fail(f"'{button.name}' lies at {box_of(button)}, the tests look for it at {boxes.get(BUTTONS[button.name])}")
         cells = cell_names(window)
-        if len(cells) != 25:
-            fail(f"{len(cells)} cells have names")
+        if cells["count"] != 25:
+            fail(f"{cells['count']} cells have names")
         for cell in ("UU", "UUL", "C", "DDRR"):
-            name = cell_name(cell, TEXT["start." + cell])
+            name = cell_name(cell, START_NAMES)
             if cells.get(cell) != name:
                 fail(f"cell {cell} reads '{cells.get(cell)}', expected '{name}'")
         counter = next((child for child in children(window) if child.getRoleName() == "label"), None)
@@ -156,12 +168,12 @@ def main():
 
         # A move: the character's old and new cells and the counter change their names, and say so.
         press(named(window, "Move left"))
-        wait_until(lambda: cell_names(window)["UUL"] == cell_name("UUL", "Character") and counter.name == "1",
-                   f"UUL to read '{cell_name('UUL', 'Character')}' and the counter '1'")
-        if cell_names(window)["UU"] != cell_name("UU", "Blank"):
+        wait_until(lambda: cell_names(window)["UUL"] == cell_name("UUL", AFTER_LEFT) and counter.name == "turns: 1",
+                   f"UUL to read '{cell_name('UUL', AFTER_LEFT)}' and the counter 'turns: 1'")
+        if cell_names(window)["UU"] != cell_name("UU", AFTER_LEFT):
             fail("UU still reads " + cell_names(window)["UU"])
-        wait_until(lambda: ("object:property-change:accessible-name", "label", "1") in heard
-                   and ("object:property-change:accessible-name", "image", cell_name("UUL", "Character")) in heard,
+        wait_until(lambda: ("object:property-change:accessible-name", "label", "turns: 1") in heard
+                   and ("object:property-change:accessible-name", "image", cell_name("UUL", AFTER_LEFT)) in heard,
                    "the name changes of the counter and of UUL to be announced")
 
         # A refusal: the box comes up as an alert that reads the message, and its OK button answers it.
@@ -174,7 +186,7 @@ def main():
         ok = wait_until(lambda: next((button for panel in children(alert) for button in children(panel)
                                       if button.name == "OK"), None), "the alert's OK button")
         press(ok)
-        wait_until(lambda: counter.name == "2", "the counter to read '2' once the box is answered")
+        wait_until(lambda: counter.name == "turns: 2", "the counter to read 'turns: 2' once the box is answered")
 
         quit_with_exit_code_0(window, program)
         program_stderr.seek(0)

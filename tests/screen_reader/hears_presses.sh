@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The real program played by ear: Orca, the screen reader, runs with a window manager, and the
 # game is played with the keyboard alone (Tab to a button, Space to press it, Return to answer a
-# box) along a transcript of what a player hears (every_kind_of_press.txt, quickest_game.txt).
-# After each press the test waits for what Orca says, read from its debug log: each box's text,
-# then the press's own words as a notification. Nothing else may be announced: the notifications
-# Orca spoke are exactly the transcript's. A transcript that ends without the win box ends with
-# Quit. Speech goes nowhere (speech-dispatcher's null audio output).
+# box) along a transcript of what a player hears (the *.txt files here). The transcript's lines:
+# "say WORDS" before the first press, the start's words; "press U|D|L|R"; "box TEXT", the box
+# the press brings; "say WORDS", what the press did, after what Orca says of the window and the
+# button once a box is answered; "review LINE" and "review-below TEXT", lines of Orca's flat
+# review; "position WORDS", the position read by Orca's own command; "burst COUNT WORDS", a burst
+# of refused presses. After each key the test waits for what Orca says, read from its debug log.
+# Nothing else may be announced: the notifications Orca spoke are exactly the transcript's. A
+# transcript that ends without the win box ends with Quit. Speech goes nowhere
+# (speech-dispatcher's null audio output).
 #
 # Run in an X server and on an accessibility bus of its own (in_x_server.sh, accessibility_bus.sh);
 # usage: hears_presses.sh TRANSCRIPT PLIMO PLIMO-TILES
@@ -148,6 +152,79 @@ review_up_to() {
     fail "the flat review did not reach the line '$1' (after utterance $from)"
 }
 
+# Reads the lines below the current one with Orca's flat review (keypad 9, KP_Prior), until Orca
+# reads a line that holds $1.
+review_below() {
+    local from=$HEARD count line
+    for _ in $(seq 8); do
+        count=$(utterances | wc -l)
+        xdotool key KP_Prior
+        for _ in $(seq 100); do
+            (($(utterances | wc -l) > count)) && break
+            sleep 0.05
+        done
+        line=$(utterances | tail -n +"$((count + 1))" | head -n 1)
+        [ -n "$line" ] || fail "Orca read nothing for a line of the flat review"
+        if [[ $line == *"$1"* ]]; then
+            HEARD=$((count + 1))
+            return 0
+        fi
+    done
+    fail "the flat review did not reach a line with '$1' (after utterance $from)"
+}
+
+# Asks Orca for the position with its own command, "read the status bar" (Orca+KP_Enter twice;
+# Insert is Orca's key in its desktop layout), and waits for the words $1 read as a status bar.
+ask_position() {
+    xdotool key Insert+KP_Enter Insert+KP_Enter
+    wait_said "$1 statusbar."
+}
+
+# Presses the focused button $1 times with Space, 30 ms apart, while each press on it is refused
+# with a box: a Space that comes while the box is up answers it, one that comes before the window
+# has the focus back does nothing. Then every press that counted must be heard once, in turn,
+# after the boxes: "Turn N. $2" for N from the last turn heard on. Presses that close are said
+# together once they pause, so a notification may hold several turns.
+burst_of_refusals() {
+    local count=$1 words=$2 before first last n tries settled turns alerts
+    before=$(utterances | wc -l)
+    first=$(utterances | sed -n 's/^notification .*Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
+    first=$((${first:-0} + 1))
+    for _ in $(seq "$count"); do
+        xdotool key space
+        sleep 0.03
+    done
+    # Until Orca has been quiet for 10 s (the words wait until it has likely read the events of
+    # the boxes); a box left open is answered.
+    settled=0
+    for ((tries = 0; settled < 200; tries++)); do
+        ((tries < 1200)) || fail "Orca did not fall quiet within 60 s of the burst"
+        n=$(utterances | wc -l)
+        sleep 0.05
+        if (($(utterances | wc -l) == n)); then settled=$((settled + 1)); else settled=0; fi
+        if ((settled == 20)) && xdotool search --onlyvisible --name '^brenvik$' >/dev/null 2>&1; then
+            xdotool key Return
+            settled=0
+        fi
+        kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended during the burst"
+    done
+    # What Orca said since the burst began, a turn's words a line, the boxes' alerts between.
+    turns=$(utterances | tail -n +"$((before + 1))" | grep -e '^notification ' -e '^alert brenvik\.$' |
+            sed -e 's/^notification //' -e 's/ \(Turn [0-9]*\.\)/\n\1/g')
+    last=$(echo "$turns" | sed -n 's/^Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
+    [ -n "$last" ] && ((last >= first)) || fail "no press of the burst was heard"
+    echo "the burst of $count Spaces counted turns $first to $last; Orca said, a turn a line:"
+    echo "$turns" | sed 's/^/    /'
+    [ "$(echo "$turns" | grep '^Turn ')" = "$(for ((n = first; n <= last; n++)); do echo "Turn $n. $words"; done)" ] ||
+        fail "the burst's turns were not each heard once, in turn"
+    # Orca reads few of the boxes, which close at once; the words come after all it reads of them.
+    alerts=$(echo "$turns" | sed -n "/^Turn $first\./,\$p" | grep -c -x -F 'alert brenvik.' || true)
+    ((alerts == 0)) || fail "Orca read a box of the burst after its words"
+    # Checked above: the notifications of the burst, as they were said.
+    mapfile -t -O "${#expected_notifications[@]}" expected_notifications < <(utterances | tail -n +"$((before + 1))" | grep '^notification ')
+    HEARD=$(utterances | wc -l)
+}
+
 # The window manager first: Orca and the game's boxes need one for the focus to come back.
 openbox >"$WORK/openbox.log" 2>&1 &
 openbox_pid=$!
@@ -187,22 +264,16 @@ start_plimo "$plimo"
 wait_for_window "$WINDOW_TITLE" >/dev/null
 wait_said "Plimo Maze Test frame."
 wait_said "Move up push button."
-started_at=$HEARD
+started_at=$((HEARD - 2))
 
 expected_notifications=()
-answered_at=  # the utterance after which the last refusal box was answered
+refocus=  # a refusal box was answered: Orca speaks the window and the button again, then the words
 last=
 while read -r kind text; do
     case $kind in
         ''|'#'*) continue ;;
         press)
             plimo_runs || fail "the program ended before the press '$text'"
-            if [ -n "$answered_at" ]; then
-                # The focus is back on the button that was pressed, as Orca says, in whichever
-                # order it speaks that and the press's words.
-                wait_said "${SPOKEN_BUTTON[${TAB_ORDER[$FOCUSED]}]} push button." "$answered_at"
-                answered_at=
-            fi
             press_by_keyboard "${BUTTON_OF_LETTER[$text]}"
             ;;
         box)
@@ -211,14 +282,29 @@ while read -r kind text; do
             wait_said "$text"
             wait_said "OK push button."
             xdotool key Return
-            answered_at=$HEARD
+            refocus=1
             ;;
         say)
+            if [ -n "$refocus" ]; then
+                # The press's words come after what Orca says of the window it is back in.
+                wait_said "Plimo Maze Test frame."
+                wait_said "${SPOKEN_BUTTON[${TAB_ORDER[$FOCUSED]}]} push button."
+                refocus=
+            fi
             expected_notifications+=("notification $text")
             wait_said "notification $text"
             ;;
         review)
             review_up_to "$text"
+            ;;
+        review-below)
+            review_below "$text"
+            ;;
+        position)
+            ask_position "$text"
+            ;;
+        burst)
+            burst_of_refusals "${text%% *}" "${text#* }"
             ;;
         *) fail "the transcript has a line '$kind $text'" ;;
     esac
@@ -236,10 +322,7 @@ written=$(program_stderr | grep -v -e '^QSpiApplication::keyEventError ' \
                                    -e '^QSpiApplication::notifyKeyboardListenerCallback with no queued key called$' || true)
 [ -z "$written" ] || fail "the program wrote to stderr: $written"
 
-# No announcement at start, and none but the presses' own, in their order.
-if utterances | head -n "$started_at" | grep -q '^notification '; then
-    fail "Orca announced something before the first press"
-fi
+# No announcement but the start's and the presses' own, each once, in their order.
 heard_notifications=$(utterances | grep '^notification ' || true)
 if [ "$heard_notifications" != "$(printf '%s\n' "${expected_notifications[@]}")" ]; then
     fail "the notifications Orca spoke are not the presses': $(printf '\n    %s' "$heard_notifications")"
