@@ -10,6 +10,16 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DPLIMO_BUILD_TESTS=ON >/dev
 cmake --build build/test --parallel
 ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 300
 
+# The game for Windows: Qt cross-built from Debian's own source (once; cached outside the tree),
+# both programs built with MinGW-w64, the ZIP and the installer, played under Wine against the
+# Linux build above. It runs on Debian 12, whose packages it is made of, and says so elsewhere.
+if grep -qx 'VERSION_CODENAME=bookworm' /etc/os-release; then
+    bash windows/build.sh
+    ctest --test-dir build/windows --output-on-failure --parallel "$(nproc)" --timeout 300
+else
+    echo "test.sh: the Windows stage is left out: it is made of Debian 12's packages and checked there only" >&2
+fi
+
 # The first error ends the test that hit it, with a stack. The options are set for the build too,
 # which runs the test programs to list their tests.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

@@ -41,7 +41,7 @@ main() {
 
     mkdir -p "$cache"
     exec 9>"$cache/lock"
-    flock 9
+    flock -n 9 || { log "waiting for another run to finish with $cache"; flock 9; }
     if [ -f "$prefix/done" ]; then
         echo "$prefix"
         exit 0

@@ -10,6 +10,11 @@ jobs=${PLIMO_JOBS:-$(nproc)}
 
 PLIMO_WINDOWS_QT=$(PLIMO_JOBS=$jobs bash windows/build-qt.sh)
 export PLIMO_WINDOWS_QT
+# A build folder made against another Qt starts afresh (CMake keeps its first toolchain file).
+cache=build/windows/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$PLIMO_WINDOWS_QT/lib/cmake/Qt6/qt.toolchain.cmake" "$cache"; then
+    rm -rf build/windows
+fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
