@@ -51,8 +51,9 @@ main() {
     rm -rf "$work" "$prefix"
     mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-    # deb-src lines for the archives the machine's apt reads binary packages from.
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' | sort -u |
+    # deb-src lines for the Debian archives the machine's apt reads binary packages from, checked
+    # with Debian's archive key.
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 'Origin: Debian' | sort -u |
         while read -r uri release component; do
             echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
         done >"$work/apt/sources.list.d/source.list"
@@ -60,8 +61,9 @@ main() {
     apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
         -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
     log "fetching qt6-base $version's source"
-    apt-get "${apt_private[@]}" -qq update
-    (cd "$work/src" && apt-get "${apt_private[@]}" -qq source --download-only "qt6-base=$version")
+    apt-get "${apt_private[@]}" -qq update || { log "the Debian archive's source index could not be fetched"; exit 1; }
+    (cd "$work/src" && apt-get "${apt_private[@]}" -qq source --download-only "qt6-base=$version") ||
+        { log "the Debian archive does not serve qt6-base $version (the machine's Qt) as source"; exit 1; }
     # apt has checked the .dsc and the tarballs against the signed source index; dpkg-source checks
     # the tarballs against the .dsc's checksums once more, unpacks them and applies Debian's patches.
     (cd "$work/src" && dpkg-source -x ./*.dsc qtbase >"$work/dpkg-source.log" 2>&1) ||
