@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs the whole test suite; then the same suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of the tile
-# decoder with clang's libFuzzer. Each of the three has a build folder of its own.
+# Installs what the tests need, builds, and runs the whole test suite; then the game built for
+# Windows and played under Wine; then the same suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short fuzz run of the tile decoder with clang's libFuzzer.
+# Each of the four has a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
