@@ -7,7 +7,9 @@ game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dej
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
                dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian appstream appstream-compose autopkgtest weston valgrind
-               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox)
+               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
+               # the Windows build: Qt from its source, MinGW-w64, Wine, the ZIP and the installer
+               qt6-base-dev-tools ninja-build perl xz-utils g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip)
 
 case "${1:-}" in
     game) wanted=("${game_packages[@]}") ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs the whole test suite; then the same suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of the tile
-# decoder with clang's libFuzzer. Each of the three has a build folder of its own.
+# Installs what the tests need, builds, and runs the whole test suite; then the game built for
+# Windows and played under Wine; then the same suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short fuzz run of the tile decoder with clang's libFuzzer.
+# Each of the four has a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,16 @@ cmake --build build/test --parallel
 unlabelled=$(ctest --test-dir build/test -N -LE '^(unit|x11|screen-reader|wayland|package|soak)$' | grep -E '^ *Test +#' || true)
 [ -z "$unlabelled" ] || { echo "tests without one of the labels that tests/CMakeLists.txt lists:"; echo "$unlabelled"; exit 1; } >&2
 ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# The game for Windows: Qt cross-built from Debian's own source (once; cached outside the tree),
+# both programs built with MinGW-w64, the ZIP and the installer, played under Wine against the
+# Linux build above. It runs on Debian 12, whose packages it is made of, and says so elsewhere.
+if grep -qx 'VERSION_CODENAME=bookworm' /etc/os-release; then
+    bash windows/build.sh
+    ctest --test-dir build/windows --output-on-failure --parallel "$(nproc)" --timeout 300
+else
+    echo "test.sh: the Windows stage is left out: it is made of Debian 12's packages and checked there only" >&2
+fi
 
 # The first error ends the test that hit it, with a stack. The options are set for the build too,
 # which runs the test programs to list their tests.
