@@ -36,7 +36,9 @@ main() {
         -no-feature-network -no-feature-sql -no-feature-testlib -no-feature-printsupport
         -no-feature-concurrent -no-feature-xml -no-feature-tabletevent
         -no-feature-direct2d -no-feature-directwrite3)
-    key=$version-$( { printf '%s\n' "${configure[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
+    # What the folder holds besides the build: Qt's licence texts and where its source is from.
+    contents="licences"
+    key=$version-$( { printf '%s\n' "${configure[@]}" "$contents"; cat "$toolchain"; } | sha256sum | cut -c1-12)
     prefix=$cache/$key
 
     mkdir -p "$cache"
@@ -78,6 +80,13 @@ main() {
     cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 || { grep -B5 -A20 -m3 'FAILED\|error:' "$work/build.log" >&2; exit 1; }
     cmake --install . --strip >"$work/install.log" 2>&1 || { tail -50 "$work/install.log" >&2; exit 1; }
     printf '%s\n' "qt6-base $version" "${configure[@]}" >"$prefix/configure-line.txt"
+    # Qt's licences go with its DLLs wherever the game is given out: its own licence texts, Debian's
+    # copyright file for the source, and which source package it was built from.
+    mkdir -p "$prefix/licenses"
+    cp "$work/src/qtbase/LICENSES/"* "$work/src/qtbase/debian/copyright" "$prefix/licenses/"
+    printf '%s\n' "These DLLs of Qt were built from Debian's source package qt6-base $version" \
+        "(apt-get source qt6-base=$version), unchanged but for Debian's patches, with this configure line:" \
+        "${configure[*]}" >"$prefix/licenses/SOURCE.txt"
     touch "$prefix/done"
     cd "$cache"
     rm -rf "$work"
