@@ -3,11 +3,12 @@
 # ("tests"), skipping those already installed. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
-game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
+game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core gettext po4a)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
                dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian appstream appstream-compose autopkgtest weston valgrind
                orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
+               devscripts libgtk-3-bin python3-gi
                # the Windows build: Qt from its source, MinGW-w64, Wine, the ZIP and the installer
                qt6-base-dev-tools ninja-build perl xz-utils g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip)
 

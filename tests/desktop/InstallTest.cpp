@@ -94,6 +94,9 @@ const InstalledFile kInstalledFiles[] = {
     {"GameManual", "share/man/man6/plimo.6", false},
     {"TileWriterManual", "share/man/man6/plimo-tiles.6", false},
     {"LauncherManual", "share/man/man6/plimo-start.6", false},
+    {"GermanGameManual", "share/man/de/man6/plimo.6", false},
+    {"GermanTileWriterManual", "share/man/de/man6/plimo-tiles.6", false},
+    {"GermanLauncherManual", "share/man/de/man6/plimo-start.6", false},
 };
 
 class InstallFileTest : public InstallTest, public ::testing::WithParamInterface<InstalledFile> {};
@@ -167,6 +170,8 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledGameUnderItsIcon)
     EXPECT_EQ(entry["GenericName"], "Puzzle game");
     EXPECT_EQ(entry["Comment"], "Shift the block with the corner switches until all four plates latch");
     EXPECT_EQ(entry["Categories"], "Game;LogicGame;");
+    // A launch through the entry shows the desktop's launch feedback until the window is up.
+    EXPECT_EQ(entry["StartupNotify"], "true");
     // The X11 class of the game's windows is the application title (WM_CLASS "plimo", "brenvik").
     EXPECT_EQ(entry["StartupWMClass"].toStdString(), kApplicationTitle);
     const QString program = entry["Exec"];
@@ -178,6 +183,22 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledGameUnderItsIcon)
                                                         .arg(icon))))
             << "icon '" << icon.toStdString() << "' at " << size.pixels;
     }
+}
+
+// A German desktop shows the entry's texts in German: each key a player reads has its German
+// form, and that form is not the English one (the game's name stays the same in every language).
+TEST_F(InstallTest, DesktopEntrySpeaksGerman)
+{
+    std::map<QString, QString> entry = DesktopEntryKeys(installedPath(QString::fromLatin1(kDesktopEntry)));
+    for (const char* key : {"GenericName", "Comment", "Keywords"}) {
+        const QString english = entry[QString::fromLatin1(key)];
+        const QString german = entry[QString::fromLatin1(key) + QStringLiteral("[de]")];
+        EXPECT_FALSE(german.isEmpty()) << key;
+        EXPECT_NE(german.toStdString(), english.toStdString()) << key;
+    }
+    EXPECT_EQ(entry["Name[de]"].toStdString(), entry["Name"].toStdString());
+    // A list of keywords ends with its separator in every language.
+    EXPECT_TRUE(entry["Keywords[de]"].endsWith(QLatin1Char(';'))) << entry["Keywords[de]"].toStdString();
 }
 
 TEST_F(InstallTest, DesktopEntryPassesTheValidator)
@@ -273,7 +294,9 @@ TEST_F(InstallTest, MetainfoSupportsTheKeyboardAndThePointer)
 }
 
 // Every file that states the game's version states the build's: the installed metadata and manual
-// pages, and the Debian package's changelog, which the build can't write.
+// pages, and the Debian package's changelog, which the build can't write. The changelog states a
+// Debian version, the upstream one with a revision, which Debian raises on its own (a new
+// revision, a non-maintainer upload, a binNMU, a stable update) without a new release.
 enum class Statement { MetainfoRelease, ManualHeader, ChangelogEntry };
 
 struct VersionFile {
@@ -290,8 +313,51 @@ const VersionFile kVersionFiles[] = {
     {"GameManual", "share/man/man6/plimo.6", Statement::ManualHeader, true},
     {"TileWriterManual", "share/man/man6/plimo-tiles.6", Statement::ManualHeader, true},
     {"LauncherManual", "share/man/man6/plimo-start.6", Statement::ManualHeader, true},
+    {"GermanGameManual", "share/man/de/man6/plimo.6", Statement::ManualHeader, true},
+    {"GermanTileWriterManual", "share/man/de/man6/plimo-tiles.6", Statement::ManualHeader, true},
+    {"GermanLauncherManual", "share/man/de/man6/plimo-start.6", Statement::ManualHeader, true},
     {"DebianChangelog", "debian/changelog", Statement::ChangelogEntry, false},
 };
+
+// The upstream part of a Debian version [EPOCH:]UPSTREAM[-REVISION]: what lies between the
+// epoch's colon and the last hyphen. A binNMU (+b1), an NMU (.1) or a stable update (~deb12u1)
+// extends the revision only.
+QString DebianUpstreamVersion(const QString& version)
+{
+    const qsizetype colon = version.indexOf(QLatin1Char(':'));
+    const QString withoutEpoch = colon >= 0 ? version.mid(colon + 1) : version;
+    const qsizetype hyphen = withoutEpoch.lastIndexOf(QLatin1Char('-'));
+    return hyphen >= 0 ? withoutEpoch.left(hyphen) : withoutEpoch;
+}
+
+struct DebianVersionCase {
+    const char* name;
+    const char* version;
+    const char* upstream;
+};
+
+void PrintTo(const DebianVersionCase& value, std::ostream* out) { *out << value.version; }
+
+const DebianVersionCase kDebianVersionCases[] = {
+    {"FirstRevision", "1.00-1", "1.00"},
+    {"LaterRevision", "1.00-12", "1.00"},
+    {"BinNmu", "1.00-1+b1", "1.00"},
+    {"NonMaintainerUpload", "1.00-1.1", "1.00"},
+    {"StableUpdate", "1.00-1~deb12u1", "1.00"},
+    {"Epoch", "1:1.00-2", "1.00"},
+    {"HyphenInUpstream", "1.00-rc1-1", "1.00-rc1"},
+    {"OtherRelease", "1.01-1", "1.01"},
+    {"NativeBinNmu", "1.00+b1", "1.00+b1"},
+};
+
+class DebianVersionTest : public ::testing::TestWithParam<DebianVersionCase> {};
+
+TEST_P(DebianVersionTest, UpstreamPartIsBeforeTheRevision)
+{
+    EXPECT_EQ(DebianUpstreamVersion(QString::fromLatin1(GetParam().version)).toStdString(), GetParam().upstream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changelog, DebianVersionTest, ::testing::ValuesIn(kDebianVersionCases), test::CaseName());
 
 // The version the file states, or what it holds instead of a statement.
 QString StatedVersion(const QString& path, Statement statement)
@@ -321,10 +387,32 @@ TEST_P(InstallVersionFileTest, StatesTheBuildsVersion)
     const VersionFile& file = GetParam();
     const QString path = file.installed ? installedPath(QString::fromLatin1(file.path))
                                         : QStringLiteral(PLIMO_SOURCE_DIR "/") + QString::fromLatin1(file.path);
-    EXPECT_EQ(StatedVersion(path, file.statement), QStringLiteral(PLIMO_VERSION)) << path.toStdString();
+    // Compared as standard strings, which a failure prints as text (a QString as its bytes).
+    const std::string stated = StatedVersion(path, file.statement).toStdString();
+    if (file.statement == Statement::ChangelogEntry) {
+        EXPECT_EQ(DebianUpstreamVersion(QString::fromStdString(stated)).toStdString(), PLIMO_VERSION)
+            << path.toStdString() << " states " << stated;
+    } else {
+        EXPECT_EQ(stated, PLIMO_VERSION) << path.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefix, InstallVersionFileTest, ::testing::ValuesIn(kVersionFiles), test::CaseName());
+
+// A software centre shows the release's notes and, to a German player, the German summary and
+// description.
+TEST_F(InstallTest, MetainfoDescribesTheReleaseAndSpeaksGerman)
+{
+    const QString path = installedPath(QString::fromLatin1(kMetainfo));
+    const QStringList notes = MetainfoItems(path, QStringLiteral("release"), QStringLiteral("p"));
+    const QStringList languages = MetainfoItems(path, QStringLiteral("component"), QStringLiteral("summary"),
+                                                QStringLiteral("xml:lang"));
+    EXPECT_EQ(notes.size(), 2) << "the release's description, in English and in German";
+    EXPECT_EQ(languages.join(QLatin1Char(',')).toStdString(), ",de") << "the summary, in English and in German";
+    const QStringList paragraphs = MetainfoItems(path, QStringLiteral("description"), QStringLiteral("p"),
+                                                 QStringLiteral("xml:lang"));
+    EXPECT_EQ(paragraphs.count(QStringLiteral("de")), paragraphs.count(QString())) << "a German paragraph each";
+}
 
 TEST_F(InstallTest, MetainfoPassesTheValidator)
 {

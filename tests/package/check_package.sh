@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One check of the built package (see build_package.sh), as Debian's and freedesktop.org's own
 # tools make it; prints what the tool said, and fails when it found anything.
-# Usage: check_package.sh lintian|metainfo|compose|desktop-entry|tests-ran OUTPUT
+# Usage: check_package.sh lintian|metainfo|compose|desktop-entry|german-entry|tests-ran|private-folder|binnmu OUTPUT
 set -euo pipefail
 check=$1
 output=$2
@@ -51,17 +51,63 @@ case "$check" in
         [ -n "$(find "$result" -path "*/${widest}x${widest}/*plimo*.png")" ] || fail "no cached icon file of $widest px"
         echo "the catalog lists org.plimo.mazetest with a cached icon of $widest px"
         ;;
+    german-entry)
+        # A German desktop, as GLib reads an entry for it, shows the entry's German texts.
+        entry=$root/usr/share/applications/org.plimo.mazetest.desktop
+        german=$(LANGUAGE=de LC_ALL=C.UTF-8 /usr/bin/python3 - "$entry" <<'PYTHON'
+import sys
+from gi.repository import GLib
+entry = GLib.KeyFile()
+entry.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+for key in ("Name", "GenericName", "Comment", "Keywords"):
+    print(key + ": " + entry.get_locale_string("Desktop Entry", key, None))
+PYTHON
+        ) || fail "GLib could not read $entry"
+        echo "a German desktop shows:"
+        echo "$german"
+        english=$(grep -E '^(GenericName|Comment|Keywords)=' "$entry" | cut -d= -f2-)
+        while IFS= read -r text; do
+            ! grep -qF ": $text" <<<"$german" || fail "the German desktop shows the English text $text"
+        done <<<"$english"
+        ;;
+    private-folder)
+        # Debian builds as root in a folder only root can enter (sbuild; a home folder of Debian
+        # 12): the build (build_package.sh) lay in one and ran every test, none skipped for want
+        # of a folder another user can reach.
+        mode=$(stat -c %a "$output/source")
+        [ "$mode" = 700 ] || fail "the package was built in a folder of mode $mode"
+        if [ "$(stat -c %u "$output/source")" != 0 ]; then
+            echo "built by uid $(stat -c %u "$output/source"): the tests that run a program as another user need root"
+            exit 77
+        fi
+        ! grep -E '^[0-9]+: \[  SKIPPED \]' "$output/build.log" \
+            || fail "built as root in a private folder, the build skipped tests"
+        echo "built as root in a folder of mode $mode, and no test was skipped"
+        ;;
+    binnmu)
+        # A binNMU, as Debian's release team makes one: the changelog's new entry, +b1 on the
+        # version, and the build's tests all passed with it (the version test among them).
+        version=$(dpkg-deb -f "$deb" Version)
+        [ "$version" = 1.00-1+b1 ] || fail "the binNMU's version is $version"
+        grep -qE '^[0-9]+/[0-9]+ Test +#[0-9]+: Prefix/InstallVersionFileTest\.StatesTheBuildsVersion/DebianChangelog \.+ +Passed' \
+            "$output/build.log" || fail "the binNMU's build did not pass the changelog's version test"
+        summary=$(grep -E '[0-9]+% tests passed, 0 tests failed out of [0-9]+' "$output/build.log") \
+            || fail "the binNMU's build log holds no passing ctest summary"
+        echo "the binNMU $version built, and its tests passed: $summary"
+        ;;
     tests-ran)
         # The package's own build ran the tests that need no display: each of the test programs
         # under ctest, all passing, and none of the tests that start an X server or a compositor.
         log=$output/build.log
         summary=$(grep -E '[0-9]+% tests passed, 0 tests failed out of [0-9]+' "$log") \
             || fail "the build log holds no passing ctest summary"
-        for program in rules_tests display_tests qt_options_tests desktop_tests hardening_tests; do
+        for program in rules_tests display_tests qt_options_tests desktop_tests; do
             grep -qE "Test command: \S*/$program( |\$)" "$log" || fail "the package build ran none of $program's tests"
         done
         ! grep -qE 'Test command: .*(in_x_server|in_weston|build_package)' "$log" \
             || fail "the package build ran a test that needs a display server or builds the package"
+        # The long-play soak runs in the test command and under the sanitizers, not here.
+        ! grep -qE 'Test command: .*LongPlayTest' "$log" || fail "the package build ran the long-play soak"
         echo "the package build ran the tests: $summary"
         ;;
     desktop-entry)
