@@ -89,9 +89,9 @@ void NameCell(PictureBox& cell, Tile tile)
         cell.setAccessibleName(name);
 }
 
-void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
+void PaintCell(PictureBox& cell, Tile tile)
 {
-    cell.setPicture(folder.cellPicture(tile, cell.look()));
+    cell.setPicture(TilePicture(tile, cell.look()));
 }
 
 std::vector<CellPaint> RepaintPlan(const GameState& state)
@@ -143,12 +143,11 @@ void RedrawBoard(const GameState& state, const BoardCells& cells)
             cells[index]->releaseUpdates();
         }
     };
-    TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
     for (PictureBox* cell : cells)
         cell->holdUpdates();
     try {
         for (const auto& [cell, tile] : RepaintPlan(state)) {
-            PaintCell(*cells[GridIndex(cell)], tile, folder);
+            PaintCell(*cells[GridIndex(cell)], tile);
             lastTiles[GridIndex(cell)] = tile;
         }
     } catch (...) {
