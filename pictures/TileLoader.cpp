@@ -240,11 +240,20 @@ void PadColourTable(QImage& picture)
     }
 }
 
-// The run-length picture with every pixel its stream leaves undrawn transparent. Qt leaves those
-// pixels as they were in fresh memory, so only the pixels the runs draw are read from it.
-QImage WithGapsTransparent(const QImage& decoded, QByteArrayView bytes, const BmpFacts& facts)
+// The run-length picture with every pixel its stream leaves undrawn transparent: all its rows, or
+// only the picture rows `shown`, in that order. Qt leaves the undrawn pixels as they were in fresh
+// memory, so only the pixels the runs draw are read from it.
+QImage WithGapsTransparent(const QImage& decoded, QByteArrayView bytes, const BmpFacts& facts, const std::vector<int>& shown)
 {
-    QImage picture(decoded.size(), QImage::Format_ARGB32);
+    const auto rows = static_cast<std::size_t>(facts.rows);
+    std::vector<int> firstShownAs(rows, -1);  // the picture's row -> the first row that shows it
+    for (std::size_t at = shown.size(); at-- > 0;)
+        firstShownAs[static_cast<std::size_t>(shown[at])] = static_cast<int>(at);
+    if (shown.empty()) {
+        for (std::size_t row = 0; row < rows; ++row)
+            firstShownAs[row] = static_cast<int>(row);
+    }
+    QImage picture(decoded.width(), shown.empty() ? decoded.height() : static_cast<int>(shown.size()), QImage::Format_ARGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::transparent);
@@ -254,16 +263,26 @@ QImage WithGapsTransparent(const QImage& decoded, QByteArrayView bytes, const Bm
              [&](std::uint64_t streamRow, std::uint64_t x, std::uint64_t count) {
                  // The stream's rows run from the bottom up, unless the height says top-down.
                  const auto y = static_cast<int>(facts.topDown ? streamRow : facts.rows - 1 - streamRow);
+                 const int to = firstShownAs[static_cast<std::size_t>(y)];
+                 if (to < 0)
+                     return;
                  const uchar* from = decoded.constScanLine(y) + x;
-                 auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y)) + x;
+                 auto* line = reinterpret_cast<QRgb*>(picture.scanLine(to)) + x;
                  for (std::uint64_t i = 0; i < count; ++i)
-                     to[i] = table.at(from[i]);
+                     line[i] = table.at(from[i]);
              });
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        const int first = firstShownAs[static_cast<std::size_t>(shown[at])];
+        if (first != static_cast<int>(at))
+            std::memcpy(picture.scanLine(static_cast<int>(at)), picture.constScanLine(first),
+                        static_cast<std::size_t>(picture.bytesPerLine()));
+    }
     return picture;
 }
 
-// The full-size picture from bytes whose headers passed; throws TileError when Qt can't decode it.
-QImage DecodeChecked(const QString& path, QByteArrayView bytes, const BmpFacts& facts)
+// The picture from bytes whose headers passed, at its full size, or for a run-length picture with
+// gaps only the picture rows `shown` where they are given; throws TileError when Qt can't decode it.
+QImage DecodeChecked(const QString& path, QByteArrayView bytes, const BmpFacts& facts, const std::vector<int>& shown = {})
 {
     const bool gaps = facts.runLength && CheckRuns(path, bytes, facts);
     // The bytes are decoded where they lie, with the format fixed.
@@ -285,7 +304,7 @@ QImage DecodeChecked(const QString& path, QByteArrayView bytes, const BmpFacts& 
     }
     PadColourTable(picture);
     if (gaps) {
-        picture = WithGapsTransparent(picture, bytes, facts);
+        picture = WithGapsTransparent(picture, bytes, facts, shown);
         if (picture.isNull())
             throw TileError(path, "there is not enough memory to decode it");
     }
@@ -384,11 +403,11 @@ private:
 };
 
 // What a tile keeps between repaints: for the headers, look and length it last had, which rows of
-// the file a cell shows; and the hash of the bytes its picture was made from, with that picture.
+// the picture a cell shows; and the hash of the bytes its picture was made from, with that picture.
 struct TileMemo {
     XXH128_hash_t headers{};
     QImage::Format format = QImage::Format_RGB32;  // Qt's decode of the headers, once seen
-    std::vector<qsizetype> fileRows;               // empty: every byte counts
+    std::vector<int> shown;                        // empty: every row, and every byte counts
     XXH128_hash_t bytes{};
     QImage picture;
 };
@@ -404,17 +423,19 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
     headers.addValue(look.ratio);
     headers.addValue(look.background);
     // A picture with more rows than the cell shows is cut down to the rows the cell shows, where
-    // Qt stretches such a cut picture's rows one to one over the cell.
+    // Qt stretches such a cut picture's rows one to one over the cell: an uncompressed file to
+    // those rows before it is decoded, a run-length picture with gaps as it is made transparent.
     const auto findRows = [&] {
-        memo.fileRows.clear();
+        memo.shown.clear();
         const int cellRows = look.deviceSize.height();
-        if (facts.runLength || facts.rows <= cellRows)
+        if (facts.rows <= cellRows)
             return;
+        const QImage::Format format = facts.runLength ? QImage::Format_ARGB32 : memo.format;
         std::vector<int> oneToOne(static_cast<std::size_t>(cellRows));
         for (int row = 0; row < cellRows; ++row)
             oneToOne[static_cast<std::size_t>(row)] = row;
-        if (RowsShown(cellRows, memo.format, look) == oneToOne)
-            memo.fileRows = FileRows(RowsShown(static_cast<int>(facts.rows), memo.format, look), facts);
+        if (RowsShown(cellRows, format, look) == oneToOne)
+            memo.shown = RowsShown(static_cast<int>(facts.rows), format, look);
     };
     if (!XXH128_isEqual(headers.digest(), memo.headers)) {
         memo = {headers.digest(), QImage::Format_RGB32, {}, {}, {}};
@@ -423,15 +444,16 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
     // The bytes the picture is made from: the file, or the file cut down to the rows shown.
     QByteArray cutBytes;
     XXH128_hash_t madeHash{};
-    const auto made = [&] { return memo.fileRows.empty() ? bytes : QByteArrayView(cutBytes); };
+    const auto cut = [&] { return !facts.runLength && !memo.shown.empty(); };
+    const auto made = [&] { return cut() ? QByteArrayView(cutBytes) : bytes; };
     const auto takeBytes = [&] {
-        cutBytes = memo.fileRows.empty() ? QByteArray() : WithRowsOnly(bytes, facts, memo.fileRows);
+        cutBytes = cut() ? WithRowsOnly(bytes, facts, FileRows(memo.shown, facts)) : QByteArray();
         BytesHash hash;
         hash.add(made());
         madeHash = hash.digest();
     };
     const auto decode = [&] {
-        return DecodeChecked(path, made(), memo.fileRows.empty() ? facts : CheckHeaders(path, cutBytes));
+        return cut() ? DecodeChecked(path, cutBytes, CheckHeaders(path, cutBytes)) : DecodeChecked(path, bytes, facts, memo.shown);
     };
     takeBytes();
     if (!memo.picture.isNull() && XXH128_isEqual(madeHash, memo.bytes))
@@ -439,7 +461,7 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
 
     memo.picture = {};
     QImage decoded = decode();
-    if (!memo.fileRows.empty() && decoded.format() != memo.format) {
+    if (cut() && decoded.format() != memo.format) {
         // The rows were found for another format than Qt decodes these headers to.
         memo.format = decoded.format();
         findRows();

@@ -658,6 +658,35 @@ TEST_P(TileFilesShownRowsTest, CellIsQtsStretchOfTheWholePicture)
 
 INSTANTIATE_TEST_SUITE_P(Files, TileFilesShownRowsTest, ::testing::ValuesIn(kShownRowsCases), test::CaseName());
 
+// A run-length picture taller than the cell, with a gap at the end of every row: the cell shows
+// it as Qt stretches the picture with its gaps transparent, at every scale.
+TEST(TileFilesTest, ATallRunLengthPictureWithGapsShowsAsStretchedWhole)
+{
+    constexpr int kWidth = 5, kRows = 300;
+    const std::array<QRgb, 7> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0),
+                                         qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(90, 60, 30)};
+    QByteArray table;
+    for (const QRgb colour : colours)
+        AppendLittleU32(table, colour & 0xFFFFFF);
+    QByteArray stream;
+    QImage expected(kWidth, kRows, QImage::Format_ARGB32);
+    expected.fill(Qt::transparent);
+    for (int streamRow = 0; streamRow < kRows; ++streamRow) {
+        const int index = (streamRow * 3 + streamRow / 50) % 7;
+        stream.append(static_cast<char>(kWidth - 1)).append(static_cast<char>(index)).append(2, '\0');
+        for (int x = 0; x + 1 < kWidth; ++x)
+            expected.setPixel(x, kRows - 1 - streamRow, colours[static_cast<std::size_t>(index)]);
+    }
+    stream[stream.size() - 1] = '\x01';
+    QByteArray bytes = Bmp(InfoHeader(kWidth, kRows, 8, 7), table, stream);
+    bytes = WithField32(WithField32(bytes, 30, 1), 34, static_cast<std::uint32_t>(stream.size()));
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const PictureLook look{QSize(qRound(32 * ratio), qRound(32 * ratio)), ratio, qRgb(212, 208, 200)};
+        SCOPED_TRACE("scale " + std::to_string(ratio));
+        EXPECT_EQ(DecodeTile("tile.bmp", bytes, look), StretchedPicture(expected, look));
+    }
+}
+
 // An 8-bit tile with a colour table of two entries whose pixels use indexes up to 255.
 QByteArray ShortColourTableTile()
 {
