@@ -268,13 +268,22 @@ void WriteLongestRuns(const QStringList& paths)
     for (std::uint32_t x = 0; x + 1 < kLargestSide; ++x)
         row.append("\x01", 1).append(static_cast<char>(x % 2));
     row.append(2, '\0');  // the row ends a pixel early
-    QByteArray stream = row.repeated(kLargestSide);
-    stream[stream.size() - 1] = '\x01';  // the last row ends the picture
     QByteArray table;
     for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu})
         AppendLittle(table, colour, 4);
-    const QByteArray bytes = Headers(kLargestSide, 8, 1, static_cast<std::uint32_t>(stream.size()), 8, false) + table + stream;
-    WriteTile(paths.front(), bytes, bytes.size());
+    const auto streamBytes = static_cast<std::uint32_t>(row.size()) * kLargestSide;
+    // Written a row at a time, so that the peak memory measured is the game's, not this writer's.
+    QFile::remove(paths.front());
+    QFile file(paths.front());
+    if (!file.open(QIODevice::WriteOnly) || file.write(Headers(kLargestSide, 8, 1, streamBytes, 8, false) + table) < 0)
+        Fail("can't write " + paths.front().toStdString());
+    for (std::uint32_t y = 0; y < kLargestSide; ++y) {
+        if (y + 1 == kLargestSide)
+            row[row.size() - 1] = '\x01';  // the last row ends the picture
+        if (file.write(row) != row.size())
+            Fail("can't write " + paths.front().toStdString());
+    }
+    file.close();
     // The other tiles are the same file under their names: each is read in full all the same.
     for (const QString& path : paths.mid(1)) {
         QFile::remove(path);
