@@ -160,7 +160,9 @@ QImage ReadTile(Tile tile, QSize size = {32, 32})
     return TilePicture(tile, {size, 1, kBehind});
 }
 
-// A picture's bytes, and whether the loader must accept them.
+// A picture's bytes, and whether the loader must accept them. (Damages done to a tile as the game
+// writes it, by cutting it or writing over its header fields, are the shared table's: see
+// TileFilesDamageTest.)
 struct TileBytesCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -254,14 +256,6 @@ const TileBytesCase kTileBytesCases[] = {
     {"TopDown", [] { return TopDown(Checkerboard(32, QImage::Format_RGB888)); }, true},
     {"Palette8Bit", [] { return Encode(Checkerboard(32, QImage::Format_Indexed8)); }, true},
     {"Bits32", [] { return Encode(Checkerboard(32, QImage::Format_ARGB32)); }, true},
-    {"Empty", [] { return QByteArray(); }, false},
-    {"Garbage", [] { return QByteArray(3126, '\x5a'); }, false},
-    {"HeaderOnly", [] { return GoodTile().left(54); }, false},
-    {"Truncated", [] { return GoodTile().left(1000); }, false},
-    {"CutInsideHeader", [] { return GoodTile().left(30); }, false},
-    {"PixelsPastTheEnd", [] { return WithU32(GoodTile(), 10, 100000); }, false},
-    {"HugeDimensions", [] { return WithU32(WithU32(GoodTile(), 18, 100000), 22, 100000); }, false},
-    {"ZeroWidth", [] { return WithU32(GoodTile(), 18, 0); }, false},
     {"PngNamedBmp", [] { return Encode(Checkerboard(32, QImage::Format_RGB888), "PNG"); }, false},
     {"BottomUpWithRowPadding", [] { return Bmp(InfoHeader(5, 3, 24), {}, Pixels24(5, 3)); }, true},
     {"TopDownWithRowPadding", [] { return Bmp(InfoHeader(7, -2, 24), {}, Pixels24(7, 2)); }, true},
