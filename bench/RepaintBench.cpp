@@ -174,36 +174,26 @@ int Run(int rounds)
     return EXIT_SUCCESS;
 }
 
-// The most resident memory the process has used so far, in bytes.
-double PeakResidentBytes()
+// A memory figure of /proc/self/status, in bytes: "VmHWM", the most resident memory the process
+// has used so far, or "VmRSS", what it holds now.
+double StatusBytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         Fail("can't read /proc/self/status");
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toDouble() * 1024;
     }
-    Fail("no VmHWM in /proc/self/status");
+    Fail("no " + field.toStdString() + " in /proc/self/status");
 }
+
+double PeakResidentBytes() { return StatusBytes("VmHWM"); }
 
 void AppendLittle(QByteArray& bytes, std::uint32_t value, int count)
 {
     for (int i = 0; i < count; ++i)
         bytes.append(static_cast<char>((value >> (8 * i)) & 0xFFu));
-}
-
-// The resident memory the process holds now, in bytes.
-double ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        Fail("can't read /proc/self/status");
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
-    }
-    Fail("no VmRSS in /proc/self/status");
 }
 
 // The two headers of a tile `side` pixels square at `bits` a pixel: a Windows 3 header, or with
@@ -248,11 +238,12 @@ struct LargeShape {
     void (*write)(const QStringList& paths);
 };
 
-void WriteBits24(const QStringList& paths)
+// Black 24-bit tiles `side` pixels square.
+void WriteBits24(const QStringList& paths, std::uint32_t side)
 {
-    constexpr std::uint32_t kPixelBytes = kLargestSide * kLargestSide * 3;
+    const std::uint32_t pixelBytes = side * side * 3;
     for (const QString& path : paths)
-        WriteTile(path, Headers(kLargestSide, 24, 0, kPixelBytes, 0, false), 54 + kPixelBytes);
+        WriteTile(path, Headers(side, 24, 0, pixelBytes, 0, false), 54 + pixelBytes);
 }
 
 void WriteV5WithTrailingBytes(const QStringList& paths)
@@ -293,18 +284,10 @@ void WriteLongestRuns(const QStringList& paths)
 }
 
 constexpr std::array<LargeShape, 3> kLargeShapes = {{
-    {"bits24", WriteBits24},
+    {"bits24", [](const QStringList& paths) { WriteBits24(paths, kLargestSide); }},
     {"v5trailing", WriteV5WithTrailingBytes},
     {"rle8longest", WriteLongestRuns},
 }};
-
-// 13 black 24-bit tiles of 1024 by 1024 pixels, stored sparse.
-void WriteBits24Side1024(const QStringList& paths)
-{
-    constexpr std::uint32_t kSide = 1024, kPixelBytes = kSide * kSide * 3;
-    for (const QString& path : paths)
-        WriteTile(path, Headers(kSide, 24, 0, kPixelBytes, 0, false), 54 + kPixelBytes);
-}
 
 int RunLarge()
 {
@@ -353,15 +336,15 @@ int RunLarge()
     std::printf("memory.large.ratio %.3f\n", worst);
 
     // 500 repaints of 1024 by 1024 pixel tiles: what the process holds grows by nothing.
-    WriteBits24Side1024(paths);
+    WriteBits24(paths, 1024);
     for (int repaint = 0; repaint < 20; ++repaint)
         RedrawBoard(game, window.cells());
-    const double before = ResidentBytes();
+    const double before = StatusBytes("VmRSS");
     for (int repaint = 0; repaint < 500; ++repaint) {
         RedrawBoard(game, window.cells());
         QApplication::processEvents();
     }
-    std::printf("memory.flat.growth.mb %.2f\n", (ResidentBytes() - before) / 1e6);
+    std::printf("memory.flat.growth.mb %.2f\n", (StatusBytes("VmRSS") - before) / 1e6);
     return EXIT_SUCCESS;
 }
 
