@@ -11,6 +11,16 @@
 #include <exception>
 #include <string>
 
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+#endif
+
 namespace plimo {
 namespace {
 
@@ -37,6 +47,38 @@ std::string CurrentErrorMessage()
     }
 }
 
+// The report's line on stderr, written only if it goes at once: stderr may be a pipe that is full
+// or whose reader has gone, and neither may keep the box from showing or end the game by a
+// signal. The descriptor's own flags are shared with whoever else writes there, so they stay as
+// they are: a pipe with room for a write takes up to PIPE_BUF bytes whole without waiting.
+void WriteReportLine(std::string line)
+{
+#ifdef Q_OS_WIN
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+#else
+    if (line.size() > PIPE_BUF) {
+        line.resize(PIPE_BUF - 1);
+        line += '\n';
+    }
+    pollfd stream{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&stream, 1, 0) != 1 || (stream.revents & POLLOUT) == 0)
+        return;
+    // A write to a pipe without a reader raises SIGPIPE in the writing thread: held back here,
+    // and taken back once the write has failed.
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0 && errno == EPIPE) {
+        const timespec noWait{};
+        ::sigtimedwait(&pipeSignal, nullptr, &noWait);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
+}
+
 [[noreturn]] void ReportUncaught()
 {
     ReportRunTimeError(std::current_exception() ? CurrentErrorMessage() : "the program was ended abnormally");
@@ -55,9 +97,7 @@ void EndProgramNow(int exitCode)
 void ReportRunTimeError(std::string_view message)
 {
     const QString text = QStringLiteral("Run-time error: ") + ToQString(message);
-    const std::string line = "plimo: " + text.toStdString() + '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    WriteReportLine("plimo: " + text.toStdString() + '\n');
     if (qApp != nullptr)
         ShowMessageBox(QMessageBox::Critical, text);
     EndProgramNow(EXIT_FAILURE);

@@ -73,11 +73,7 @@ protected:
 
         std::string error;
         {
-#ifdef __linux__
-            std::optional<test::ReadingAsUnprivilegedUser> unprivileged;
-            if (GetParam().readAsUnprivilegedUser())
-                unprivileged.emplace();
-#endif
+            const test::ReadingAsTheDamageAsks reading(GetParam());
             try {
                 test::AnswerBoxes([this] { MoveLeft(game, window); });
             } catch (const TileError& failure) {

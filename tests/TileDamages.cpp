@@ -142,23 +142,27 @@ void PrintTo(const TileDamage& damage, std::ostream* out) { *out << damage.name;
 namespace {
 constexpr uid_t kNobody = 65534;
 }
+#endif
 
-ReadingAsUnprivilegedUser::ReadingAsUnprivilegedUser()
+ReadingAsTheDamageAsks::ReadingAsTheDamageAsks([[maybe_unused]] const TileDamage& damage)
 {
-    if (::geteuid() != 0)
+#ifdef __linux__
+    if (!damage.readAsUnprivilegedUser() || ::geteuid() != 0)
         return;
     // The user must be able to reach the tile folder inside the test's private home. It keeps
     // root's groups, and a group's bits count before the others' bits.
     QFile::setPermissions(QDir::homePath(), QFile::permissions(QDir::homePath()) | QFile::ExeGroup | QFile::ExeOther);
     previous_ = ::setfsuid(kNobody);
     EXPECT_EQ(::setfsuid(static_cast<uid_t>(-1)), kNobody);
+#endif
 }
 
-ReadingAsUnprivilegedUser::~ReadingAsUnprivilegedUser()
+ReadingAsTheDamageAsks::~ReadingAsTheDamageAsks()
 {
+#ifdef __linux__
     if (previous_)
         ::setfsuid(*previous_);
-}
 #endif
+}
 
 }  // namespace plimo::test

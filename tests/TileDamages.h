@@ -37,19 +37,20 @@ void Damage(const TileDamage& damage, const QString& path);
 // For GoogleTest's messages and case names.
 void PrintTo(const TileDamage& damage, std::ostream* out);
 
-#ifdef __linux__
 // Root reads any file whatever its permission bits. While this lives, the calling thread reads
-// files as an unprivileged user, as a player would (the file system identity is per thread).
-class ReadingAsUnprivilegedUser {
+// files as an unprivileged user, as a player would (the file system identity is per thread), if
+// the damage is to be read so and the system is Linux; otherwise it does nothing.
+class ReadingAsTheDamageAsks {
 public:
-    ReadingAsUnprivilegedUser();
-    ~ReadingAsUnprivilegedUser();
-    ReadingAsUnprivilegedUser(const ReadingAsUnprivilegedUser&) = delete;
-    ReadingAsUnprivilegedUser& operator=(const ReadingAsUnprivilegedUser&) = delete;
+    explicit ReadingAsTheDamageAsks(const TileDamage& damage);
+    ~ReadingAsTheDamageAsks();
+    ReadingAsTheDamageAsks(const ReadingAsTheDamageAsks&) = delete;
+    ReadingAsTheDamageAsks& operator=(const ReadingAsTheDamageAsks&) = delete;
 
 private:
+#ifdef __linux__
     std::optional<uid_t> previous_;
-};
 #endif
+};
 
 }  // namespace plimo::test

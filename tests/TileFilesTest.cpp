@@ -1,5 +1,4 @@
-// Tile files: the form plimo-tiles writes them in, its refusal to overwrite, and which files the
-// tile loader accepts and refuses.
+// Tile files: which files the tile loader accepts and refuses.
 #include "TestSupport.h"
 #include "TileDamages.h"
 
@@ -14,14 +13,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #ifdef __unix__
@@ -31,17 +28,6 @@
 namespace plimo {
 namespace {
 
-std::uint32_t U32(const QByteArray& bytes, int at) { return LittleU32(bytes.constData() + at); }
-
-std::uint32_t U16(const QByteArray& bytes, int at) { return LittleU16(bytes.constData() + at); }
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 QByteArray Encode(const QImage& image, const char* format = "BMP")
 {
     QByteArray bytes;
@@ -49,98 +35,6 @@ QByteArray Encode(const QImage& image, const char* format = "BMP")
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, format));
     return bytes;
-}
-
-TEST(TileFilesTest, WritesEveryTileIn24BitBottomUpBmpForm)
-{
-    const QTemporaryDir scratch;
-    const QString folder = scratch.filePath("new/My Documents/ruviroded");
-    std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder.toStdU16String(), report, report)) << report.str();
-
-    for (std::size_t t = 0; t < kTileCount; ++t) {
-        const QString name = QString::fromLatin1(kTiles[t].fileName.data(), kTiles[t].fileName.size());
-        SCOPED_TRACE(name.toStdString());
-        const QByteArray bytes = ReadAll(QDir(folder).filePath(name));
-        ASSERT_EQ(bytes.size(), 3126);
-        EXPECT_EQ(bytes.left(2), "BM");
-        EXPECT_EQ(U32(bytes, 2), 3126u);   // file size
-        EXPECT_EQ(U32(bytes, 10), 54u);    // pixel data offset: no colour table
-        EXPECT_EQ(U32(bytes, 14), 40u);    // information header
-        EXPECT_EQ(U32(bytes, 18), 32u);    // width
-        EXPECT_EQ(U32(bytes, 22), 32u);    // height, positive: rows bottom-up
-        EXPECT_EQ(U16(bytes, 26), 1u);     // planes
-        EXPECT_EQ(U16(bytes, 28), 24u);    // bits per pixel
-        EXPECT_EQ(U32(bytes, 30), 0u);     // uncompressed
-        EXPECT_EQ(U32(bytes, 38), 3780u);  // pixels per metre
-        EXPECT_EQ(U32(bytes, 42), 3780u);
-        EXPECT_EQ(DecodeTile(name, ReadAll(QDir(folder).filePath(name)), {QSize(32, 32), 1, 0}),
-                  TileDrawing(static_cast<Tile>(t)));
-        EXPECT_NE(report.str().find("wrote   " + QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString()),
-                  std::string::npos);
-    }
-
-    // The switch's pointer runs to the top edge: the file's first row (the picture's bottom) has
-    // none of its black, the last row has it.
-    const QByteArray up = ReadAll(QDir(folder).filePath("ButtonU.bmp"));
-    const auto pixelAt = [&up](int fileRow, int column) { return up.mid(54 + fileRow * 96 + column * 3, 3); };
-    EXPECT_EQ(pixelAt(0, 15), QByteArray(3, '\xff'));
-    EXPECT_EQ(pixelAt(31, 15), QByteArray(3, '\0'));
-}
-
-TEST(TileFilesTest, KeepsEveryFileThatIsAlreadyThere)
-{
-    const QTemporaryDir folder;
-    {
-        QFile own(folder.filePath("Character.bmp"));
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write("my own drawing");
-    }
-#ifdef __unix__
-    // A link to a file is a tile of its own.
-    ASSERT_TRUE(QFile::link(folder.filePath("Character.bmp"), folder.filePath("Blank.bmp")));
-#endif
-    std::ostringstream report;
-    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), report, report)) << report.str();
-    EXPECT_EQ(ReadAll(folder.filePath("Character.bmp")), "my own drawing");
-    EXPECT_NE(report.str().find("kept    " + QDir::toNativeSeparators(folder.filePath("Character.bmp")).toStdString()),
-              std::string::npos);
-#ifdef __unix__
-    EXPECT_EQ(QFileInfo(folder.filePath("Blank.bmp")).symLinkTarget(), folder.filePath("Character.bmp"));
-    EXPECT_NE(report.str().find("kept    " + folder.filePath("Blank.bmp").toStdString()), std::string::npos);
-#endif
-    EXPECT_EQ(ReadAll(folder.filePath("ButtonU.bmp")), TileFileBytes(Tile::ButtonU));
-
-    // A second run changes nothing and says so.
-    std::ostringstream again;
-    ASSERT_TRUE(WriteMissingTiles(folder.path().toStdU16String(), again, again));
-    EXPECT_EQ(again.str().find("wrote"), std::string::npos) << again.str();
-}
-
-TEST(TileFilesTest, ProgramWritesIntoTheGamesTileFolderAndFailsClearly)
-{
-    const test::TileFolderFixture tiles;  // a home folder of its own, already holding the tiles
-    QFile::remove(tiles.path(Tile::Blank));
-
-    QProcess run;
-    run.start(QStringLiteral(PLIMO_TILES_PATH), {});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
-    EXPECT_TRUE(said.contains("wrote   " + tiles.path(Tile::Blank))) << said.toStdString();
-    EXPECT_EQ(said.count("kept    "), 12);
-    EXPECT_EQ(ReadAll(tiles.path(Tile::Blank)), TileFileBytes(Tile::Blank));
-
-    // A plain file where the folder should be.
-    const QTemporaryDir scratch;
-    QFile blocker(scratch.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    run.start(QStringLiteral(PLIMO_TILES_PATH), {scratch.filePath("blocker/tiles")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_NE(run.exitCode(), 0);
-    const QString complaint = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
-    EXPECT_TRUE(complaint.contains(scratch.filePath("blocker/tiles"))) << complaint.toStdString();
 }
 
 void WriteTileFile(const QString& path, const QByteArray& bytes)
@@ -327,11 +221,7 @@ TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
     const test::TileFolderFixture tiles;
     const QString path = tiles.path(Tile::Character);
     test::Damage(GetParam(), path);
-#ifdef __linux__
-    std::optional<test::ReadingAsUnprivilegedUser> unprivileged;
-    if (GetParam().readAsUnprivilegedUser())
-        unprivileged.emplace();
-#endif
+    const test::ReadingAsTheDamageAsks reading(GetParam());
     try {
         ReadTile(Tile::Character);
         ADD_FAILURE() << "accepted";

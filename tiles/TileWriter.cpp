@@ -4,8 +4,9 @@
 // time can't spoil each other's files: the second one finds the name taken and keeps the file.
 // A write that fails removes its temporary file; a writer holds a lock on its temporary file, so
 // that a later run can tell the leftovers of a writer that was killed and remove them. On a
-// filesystem with neither no-replace moves nor hard links, a tile is written under its own name,
-// created only if it is free, and removed again if the write fails.
+// filesystem that offers neither no-replace moves nor hard links, a tile is written under its own
+// name, created only if it is free, and removed again if the write fails (unless a file saved
+// meanwhile has taken the name).
 #include "TileWriter.h"
 
 #include "pictures/Drawings.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -26,6 +28,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -70,7 +73,7 @@ public:
 
     // A writer holds its temporary file open, unshared, only until it moves it: no lock tells a
     // killed writer's file from one about to be moved, so none is removed.
-    std::vector<std::string> removeLeftovers() const { return {}; }
+    std::vector<std::string> removeLeftovers(std::size_t /*mostBytes*/) const { return {}; }
 
     WriteResult writeNew(std::string_view name, const QByteArray& bytes) const
     {
@@ -201,8 +204,8 @@ public:
     }
 
     // Removes the temporary files that no running writer holds: those of a writer that was
-    // killed. Returns their names.
-    std::vector<std::string> removeLeftovers() const
+    // killed, none larger than mostBytes. Returns their names.
+    std::vector<std::string> removeLeftovers(std::size_t mostBytes) const
     {
         std::vector<std::string> leftovers;
         const int listed = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -217,7 +220,7 @@ public:
                 leftovers.emplace_back(entry->d_name);
         }
         ::closedir(folder);
-        std::erase_if(leftovers, [this](const std::string& name) { return !removeUnheld(name); });
+        std::erase_if(leftovers, [this, mostBytes](const std::string& name) { return !removeUnheld(name, mostBytes); });
         return leftovers;
     }
 
@@ -256,34 +259,33 @@ public:
         if (const int error = WriteAndClose(held, bytes); error != 0)
             return discard(error);
 
-        int error = EINVAL;
 #ifdef RENAME_NOREPLACE
         if (::renameat2(fd_, temporary.c_str(), fd_, name.c_str(), RENAME_NOREPLACE) == 0) {
             ::close(file);
             return {Outcome::Wrote, {}};
         }
-        error = errno;
-#endif
-        if (error == EINVAL || error == ENOSYS) {
-            // Without no-replace moves (in the system or the filesystem): a hard link is refused
-            // when the name is taken.
-            if (::linkat(fd_, temporary.c_str(), fd_, name.c_str(), 0) == 0) {
-                ::unlinkat(fd_, temporary.c_str(), 0);
-                ::close(file);
-                return {Outcome::Wrote, {}};
-            }
-            error = errno;
-            if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
-                // Nor hard links: this tile and the rest are written under their own names.
-                discard(error);
-                inPlace_ = true;
-                return writeNew(fileName, bytes);
-            }
+        if (errno == EEXIST) {
+            discard(EEXIST);
+            return {Outcome::Kept, {}};  // another writer was quicker
         }
+#endif
+        // Without no-replace moves (in the system or the filesystem): a hard link is refused
+        // when the name is taken.
+        if (::linkat(fd_, temporary.c_str(), fd_, name.c_str(), 0) == 0) {
+            ::unlinkat(fd_, temporary.c_str(), 0);
+            ::close(file);
+            return {Outcome::Wrote, {}};
+        }
+        const int error = errno;
         discard(error);
         if (error == EEXIST)
             return {Outcome::Kept, {}};  // another writer was quicker
-        return {Outcome::Failed, ErrorText(error)};
+        // The filesystem gives a whole file its free name neither way, whatever it answers
+        // (FUSE and network mounts say EINVAL, EPERM, EOPNOTSUPP, EXDEV, EACCES, ...): this tile
+        // and the rest are written under their own names. Where that fails too (a full disk),
+        // the write says why.
+        inPlace_ = true;
+        return writeNew(fileName, bytes);
     }
 
     // The new names themselves reach the disk with the folder's own flush.
@@ -332,16 +334,27 @@ private:
         return ::fstat(file, &status) != 0 || status.st_nlink > 0;
     }
 
-    // Removes the temporary file if no writer holds it and it is a file; true if it did.
-    bool removeUnheld(const std::string& name) const
+    // Removes the temporary file if it is one of a writer's making (a regular file of the user's,
+    // no larger than a tile's file) and no running process holds a lock of it, a flock (as a
+    // writer holds its own) or a POSIX lock; true if it did. The name is looked at before it is
+    // opened, so that nothing else is opened (opening a device or a named pipe can have
+    // effects), and what is opened must be what was looked at.
+    bool removeUnheld(const std::string& name, std::size_t mostBytes) const
     {
-        const int file = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat named {};
+        if (::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+            || named.st_uid != ::geteuid() || static_cast<std::uintmax_t>(named.st_size) > mostBytes)
+            return false;
+        const int file = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (file < 0)
             return false;
         struct stat held {};
-        struct stat named {};
-        const bool removed = ::fstat(file, &held) == 0 && S_ISREG(held.st_mode)
-                             && ::flock(file, LOCK_EX | LOCK_NB) == 0
+        struct flock posixLock {};
+        posixLock.l_type = F_WRLCK;  // stands against any lock of another process's
+        posixLock.l_whence = SEEK_SET;
+        const bool removed = ::fstat(file, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino
+                             && ::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fcntl(file, F_GETLK, &posixLock) == 0
+                             && posixLock.l_type == F_UNLCK
                              && ::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
                              && named.st_dev == held.st_dev && named.st_ino == held.st_ino
                              && ::unlinkat(fd_, name.c_str(), 0) == 0;
@@ -349,7 +362,9 @@ private:
         return removed;
     }
 
-    // The tile under its own name, created only if the name is free; removed if the write fails.
+    // The tile under its own name, created only if the name is free. If the write fails the file
+    // is removed, but only while the name still holds it: a player may have saved a tile of
+    // their own over the name meanwhile.
     WriteResult writeInPlace(const std::string& name, const QByteArray& bytes) const
     {
         const int file = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -357,8 +372,13 @@ private:
             return {Outcome::Kept, {}};  // another writer was quicker
         if (file < 0)
             return {Outcome::Failed, ErrorText(errno)};
+        struct stat made {};
+        const bool known = ::fstat(file, &made) == 0;
         if (const int error = WriteAndClose(file, bytes); error != 0) {
-            ::unlinkat(fd_, name.c_str(), 0);
+            struct stat named {};
+            if (known && ::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+                && named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+                ::unlinkat(fd_, name.c_str(), 0);
             return {Outcome::Failed, ErrorText(error)};
         }
         return {Outcome::Wrote, {}};
@@ -405,14 +425,20 @@ bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report
         problems << "Can't open the tile folder " << PathText(folder) << ": " << *problem << '\n';
         return false;
     }
-    for (const std::string& leftover : files.removeLeftovers())
+    std::array<QByteArray, kTileCount> tileBytes;
+    std::size_t mostBytes = 0;
+    for (std::size_t i = 0; i < kTileCount; ++i) {
+        tileBytes[i] = TileFileBytes(static_cast<Tile>(i));
+        mostBytes = std::max(mostBytes, static_cast<std::size_t>(tileBytes[i].size()));
+    }
+    for (const std::string& leftover : files.removeLeftovers(mostBytes))
         report << "removed " << PathText(folder / leftover) << " (left by a run that was stopped)\n";
     bool allThere = true;
     for (std::size_t i = 0; i < kTileCount; ++i) {
         const Tile tile = static_cast<Tile>(i);
         const std::string_view name = TileFileName(tile);
         const std::string shownPath = PathText(folder / std::string(name));
-        const WriteResult result = files.writeNew(name, TileFileBytes(tile));
+        const WriteResult result = files.writeNew(name, tileBytes[i]);
         switch (result.outcome) {
         case Outcome::Wrote: report << "wrote   " << shownPath << '\n'; break;
         case Outcome::Kept: report << "kept    " << shownPath << " (already there)\n"; break;

@@ -21,8 +21,8 @@ QByteArray TileFileBytes(Tile tile);
 // what it wrote and what it kept; a file that appears while it is being written counts as kept.
 // Returns false, having said why on problems, when the folder or a file can't be written or a
 // tile's name holds something that is not a file (a directory, a named pipe, a link to nothing),
-// which is left as it is; a file that could not be written leaves nothing behind. First removes,
-// and reports, the temporary files of earlier runs that were killed while writing.
+// which is left as it is; a file that could not be written leaves nothing of it behind. First
+// removes, and reports, the temporary files of earlier runs that were killed while writing.
 bool WriteMissingTiles(const std::filesystem::path& folder, std::ostream& report, std::ostream& problems);
 
 // A path as a report shows it: on systems without drive letters its bytes exactly as they are

@@ -18,6 +18,8 @@
 
 #ifdef Q_OS_WIN
 #include <QStringList>
+#else
+#include <csignal>
 #endif
 
 namespace {
@@ -44,6 +46,11 @@ void PrintUsage(std::ostream& out)
 int main(int argc, char* argv[])
 {
     plimo::OpenClosedStandardStreams();
+#ifndef Q_OS_WIN
+    // A report that can't be written (standard output a pipe whose reader has gone) fails the
+    // run once every tile is written; it never ends the run by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // The arguments as the system gave them: Qt's list of arguments is decoded text, which loses
     // the bytes of a folder name that is not valid UTF-8. On Windows that list is the exact one.
     // Qt is given the program's name alone, so that none of its own options acts: each is a

@@ -7,7 +7,8 @@
 # the box is answered. A tile drawn in another BMP form must fill its cell, stretched, and the
 # game go on; where a run-length tile's stream draws nothing, the cell shows the window's
 # background. A missing tile with the program's standard streams closed, as some launchers start
-# it, must end it the same way: the box, and exit code 1.
+# it, or with its standard error a pipe that takes nothing more (full, or its reader gone), must
+# end it the same way: the box, and exit code 1.
 #
 # Usage: tile_cases.sh CASE PLIMO PLIMO_TILES (in an X server, see tests/in_x_server.sh), or tile_cases.sh --list.
 set -euo pipefail
@@ -32,6 +33,8 @@ if [ "${1:-}" = --list ]; then
     declare -F | sed -n -e 's/^declare -f draw_/GoodTile./p'
     echo ClosedStreams.Error
     echo ClosedStreams.All
+    echo StuckStderr.FullPipe
+    echo StuckStderr.ReaderGone
     exit 0
 fi
 
@@ -109,6 +112,17 @@ start_with_closed_streams() {
     PLIMO_PID=$!
 }
 
+# Starts the program with its standard error a pipe that is full (FullPipe) or has no reader
+# (ReaderGone).
+start_with_stuck_stderr() {
+    case $1 in
+        FullPipe) /usr/bin/python3 "$here/stuck_stderr.py" full "$plimo" >"$WORK/stdout" & ;;
+        ReaderGone) /usr/bin/python3 "$here/stuck_stderr.py" gone "$plimo" >"$WORK/stdout" & ;;
+        *) fail "no stuck standard error named $1" ;;
+    esac
+    PLIMO_PID=$!
+}
+
 seconds_since() {
     awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }'
 }
@@ -119,15 +133,19 @@ folder="$HOME/My Documents/ruviroded"
 tile="$folder/Character.bmp"
 unprivileged=0
 closed=
+stuck=
 case $case_name in
     BadTile.*) damage "${case_name#BadTile.}" ;;
     GoodTile.*) "draw_${case_name#GoodTile.}" ;;
     ClosedStreams.*) damage Missing; closed=${case_name#ClosedStreams.} ;;
+    StuckStderr.*) damage Missing; stuck=${case_name#StuckStderr.} ;;
     *) fail "no case named $case_name" ;;
 esac
 
 if [ -n "$closed" ]; then
     start_with_closed_streams "$closed"
+elif [ -n "$stuck" ]; then
+    start_with_stuck_stderr "$stuck"
 elif [ "$unprivileged" = 1 ] && [ "$(id -u)" = 0 ]; then
     start_unprivileged
 else
@@ -158,7 +176,14 @@ if [[ $case_name == GoodTile.* ]]; then
     exit 0
 fi
 
-box=$(wait_for_window "$BOX_TITLE")
+if ! box=$(wait_for_window "$BOX_TITLE"); then
+    if plimo_runs; then
+        show_stuck_program
+        fail "no box after the press, and the program still runs"
+    fi
+    wait "$PLIMO_PID" && EXIT_CODE=0 || EXIT_CODE=$?
+    fail "no box after the press: the program ended with exit status $EXIT_CODE"
+fi
 reported=$(seconds_since "$pressed")
 answer_box "$box"
 wait_for_exit
@@ -166,7 +191,7 @@ ended=$(seconds_since "$pressed")
 echo "$case_name: box after ${reported} s, program ended ${ended} s after the press"
 
 [ "$EXIT_CODE" = 1 ] || fail "the program ended with exit code $EXIT_CODE"
-[ -z "$closed" ] || exit 0  # the report's line went to the null device
+[ -z "$closed$stuck" ] || exit 0  # the report's line went to the null device, or nowhere
 expected="plimo: Run-time error: Can't load the tile picture \"$tile\": "
 grep -qF -- "$expected" "$WORK/stderr" || fail "no report naming the tile; stderr: $(program_stderr)"
 grep -F -- "$expected" "$WORK/stderr" | grep -qF -- "$reason" || fail "the report does not say '$reason': $(program_stderr)"
