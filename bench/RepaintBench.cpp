@@ -355,17 +355,24 @@ int RunReads(const std::string& name)
     std::vector<std::string> paths;
     for (const CellPaint& paint : RepaintPlan(GameState{}))
         paths.push_back(QFile::encodeName(TilePath(paint.tile)).toStdString());
-    std::vector<char> buffer;
+    // One buffer for all, on a page of its own (the kernel copies into a buffer a few bytes off a
+    // cache line several times slower on some processors), as large as the largest file.
+    std::size_t largest = 0;
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            Fail("can't read " + path);
+        largest = std::max(largest, static_cast<std::size_t>(status.st_size));
+    }
+    char* const buffer = static_cast<char*>(std::aligned_alloc(4096, (largest + 4095) / 4096 * 4096));
     const auto readAll = [&] {
         for (const std::string& path : paths) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             struct stat status {};
             if (fd < 0 || ::fstat(fd, &status) != 0)
                 Fail("can't read " + path);
-            if (buffer.size() < static_cast<std::size_t>(status.st_size))
-                buffer.resize(static_cast<std::size_t>(status.st_size));
             for (off_t done = 0; done < status.st_size;) {
-                const ssize_t got = ::read(fd, buffer.data() + done, static_cast<std::size_t>(status.st_size - done));
+                const ssize_t got = ::read(fd, buffer + done, static_cast<std::size_t>(status.st_size - done));
                 if (got <= 0)
                     Fail("can't read " + path);
                 done += got;
@@ -377,6 +384,7 @@ int RunReads(const std::string& name)
     std::vector<double> times;
     for (int round = 0; round < 15; ++round)
         times.push_back(Microseconds(readAll) / 1000);
+    std::free(buffer);
     std::printf("reads.%s.files %zu\n", name.c_str(), paths.size());
     std::printf("reads.%s.ms %.3f\n", name.c_str(), Quantile(times, 0.5));
     return EXIT_SUCCESS;

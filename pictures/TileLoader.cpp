@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -474,14 +475,19 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
 }
 
 // One buffer for every read, kept at the size of the largest file read so far, so that reading
-// a large tile again finds its memory ready.
+// a large tile again finds its memory ready. It starts on a page: the kernel copies a file into a
+// buffer that starts a few bytes off a cache line several times slower on some processors.
 QByteArrayView ReadBuffer(qint64 size)
 {
-    static std::unique_ptr<char[]> buffer;
+    constexpr std::align_val_t kPage{4096};
+    struct Free {
+        void operator()(char* buffer) const { ::operator delete[](buffer, kPage); }
+    };
+    static std::unique_ptr<char[], Free> buffer;
     static qint64 capacity = 0;
     if (size > capacity) {
         buffer.reset();
-        buffer.reset(new char[static_cast<std::size_t>(size)]);
+        buffer.reset(static_cast<char*>(::operator new[](static_cast<std::size_t>(size), kPage)));
         capacity = size;
     }
     return {buffer.get(), static_cast<qsizetype>(size)};
