@@ -283,6 +283,16 @@ TEST(TileFilesTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
         << oneColumnMore;
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(1, -(kSide * kSide + 1), 24), {}, QByteArray(12, '\0'))).find("too large for a tile"),
               std::string::npos);
+    // A side longer than 32767 pixels is refused: Qt would decode such a row into a buffer of
+    // its own as large as the picture.
+    EXPECT_EQ(LoadBytes(Bmp(InfoHeader(32767, 1, 24), {}, Pixels24(32767, 1)), QSize(32, 32)).size(), QSize(32, 32));
+    for (const auto& [width, height] : {std::pair{32768, 1}, std::pair{1, -32768}, std::pair{16777216, 1}}) {
+        const std::string refusal = RefusalOf(Bmp(InfoHeader(width, height, 32), {}, QByteArray(4 * 32768, '\0')));
+        EXPECT_NE(refusal.find("too large for a tile (" + std::to_string(width) + " by " + std::to_string(std::abs(height))
+                               + " pixels; a side may be at most 32767 pixels)"),
+                  std::string::npos)
+            << refusal;
+    }
     // 32 to 67 million pixels: more than Qt decodes, refused for what they are.
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(6000, 6000, 1), {}, QByteArray(6000 * 752, '\0'))).find("too large for a tile"),
               std::string::npos);
