@@ -89,9 +89,9 @@ void NameCell(PictureBox& cell, Tile tile)
         cell.setAccessibleName(name);
 }
 
-void PaintCell(PictureBox& cell, Tile tile)
+void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder)
 {
-    cell.setPicture(TilePicture(tile, cell.look()));
+    cell.setPicture(folder.cellPicture(tile, cell.look()));
 }
 
 std::vector<CellPaint> RepaintPlan(const GameState& state)
@@ -143,11 +143,12 @@ void RedrawBoard(const GameState& state, const BoardCells& cells)
             cells[index]->releaseUpdates();
         }
     };
+    TileFolderReader folder;  // looked up once a repaint, so a folder replaced meanwhile is seen
     for (PictureBox* cell : cells)
         cell->holdUpdates();
     try {
         for (const auto& [cell, tile] : RepaintPlan(state)) {
-            PaintCell(*cells[GridIndex(cell)], tile);
+            PaintCell(*cells[GridIndex(cell)], tile, folder);
             lastTiles[GridIndex(cell)] = tile;
         }
     } catch (...) {

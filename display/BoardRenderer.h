@@ -28,7 +28,7 @@ void NameCell(PictureBox& cell, Tile tile);
 // Loads the tile from its file in the folder and shows it on the cell, at the cell's size (see
 // StretchedPicture). A tile that can't be loaded throws TileError and leaves the cell, picture and
 // name, as it was.
-void PaintCell(PictureBox& cell, Tile tile);
+void PaintCell(PictureBox& cell, Tile tile, TileFolderReader& folder);
 
 // One paint of a repaint: the tile a cell is given.
 struct CellPaint {

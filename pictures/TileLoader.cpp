@@ -156,12 +156,12 @@ BmpFacts CheckHeaders(const QString& path, QByteArrayView bytes)
     if (width <= 0 || height == 0)
         throw TileError(path, "the picture has no pixels");
     const std::int64_t rows = height < 0 ? -height : height;
-    const std::string sides = std::to_string(width) + " by " + std::to_string(rows) + " pixels";
+    const auto sides = [&] { return std::to_string(width) + " by " + std::to_string(rows) + " pixels"; };
     if (width * rows > kMostTilePixels)
-        throw TileError(path, "the picture is too large for a tile (" + sides + "; a tile may have at most "
+        throw TileError(path, "the picture is too large for a tile (" + sides() + "; a tile may have at most "
                                   + std::to_string(kMostTilePixels) + " pixels, as many as 4096 by 4096)");
     if (width > kMostTileSide || rows > kMostTileSide)
-        throw TileError(path, "the picture is too large for a tile (" + sides + "; a side may be at most "
+        throw TileError(path, "the picture is too large for a tile (" + sides() + "; a side may be at most "
                                   + std::to_string(kMostTileSide) + " pixels)");
     BmpFacts facts;
     facts.width = width;
@@ -393,6 +393,10 @@ public:
         XXH3_128bits_update(&state_, &value, sizeof value);
     }
     XXH128_hash_t digest() const { return XXH3_128bits_digest(&state_); }
+    static XXH128_hash_t Of(QByteArrayView bytes)
+    {
+        return XXH3_128bits_withSeed(bytes.data(), static_cast<std::size_t>(bytes.size()), Seed());
+    }
 
 private:
     static XXH64_hash_t Seed()
@@ -403,9 +407,10 @@ private:
     XXH3_state_t state_;
 };
 
-// What a tile keeps between repaints: for the headers, look and length it last had, which rows of
+// What a tile keeps between repaints: for the look, headers and length it last had, which rows of
 // the picture a cell shows; and the hash of the bytes its picture was made from, with that picture.
 struct TileMemo {
+    PictureLook look;
     XXH128_hash_t headers{};
     QImage::Format format = QImage::Format_RGB32;  // Qt's decode of the headers, once seen
     std::vector<int> shown;                        // empty: every row, and every byte counts
@@ -416,19 +421,21 @@ struct TileMemo {
 QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook& look, TileMemo& memo)
 {
     const BmpFacts facts = CheckHeaders(path, bytes);
-    BytesHash headers;
-    headers.addValue(bytes.size());
-    headers.add(bytes.first(facts.pixelsAt));
-    headers.addValue(look.deviceSize.width());
-    headers.addValue(look.deviceSize.height());
-    headers.addValue(look.ratio);
-    headers.addValue(look.background);
+    const int cellRows = look.deviceSize.height();
+    // Which rows a cell shows depends on the headers and the file's length, where it has more rows
+    // than the cell.
+    XXH128_hash_t headers{};
+    if (facts.rows > cellRows) {
+        BytesHash hash;
+        hash.addValue(bytes.size());
+        hash.add(bytes.first(facts.pixelsAt));
+        headers = hash.digest();
+    }
     // A picture with more rows than the cell shows is cut down to the rows the cell shows, where
     // Qt stretches such a cut picture's rows one to one over the cell: an uncompressed file to
     // those rows before it is decoded, a run-length picture with gaps as it is made transparent.
     const auto findRows = [&] {
         memo.shown.clear();
-        const int cellRows = look.deviceSize.height();
         if (facts.rows <= cellRows)
             return;
         const QImage::Format format = facts.runLength ? QImage::Format_ARGB32 : memo.format;
@@ -438,8 +445,8 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
         if (RowsShown(cellRows, format, look) == oneToOne)
             memo.shown = RowsShown(static_cast<int>(facts.rows), format, look);
     };
-    if (!XXH128_isEqual(headers.digest(), memo.headers)) {
-        memo = {headers.digest(), QImage::Format_RGB32, {}, {}, {}};
+    if (!(memo.look == look) || !XXH128_isEqual(headers, memo.headers)) {
+        memo = {look, headers, QImage::Format_RGB32, {}, {}, {}};
         findRows();
     }
     // The bytes the picture is made from: the file, or the file cut down to the rows shown.
@@ -449,9 +456,7 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
     const auto made = [&] { return cut() ? QByteArrayView(cutBytes) : bytes; };
     const auto takeBytes = [&] {
         cutBytes = cut() ? WithRowsOnly(bytes, facts, FileRows(memo.shown, facts)) : QByteArray();
-        BytesHash hash;
-        hash.add(made());
-        madeHash = hash.digest();
+        madeHash = BytesHash::Of(made());
     };
     const auto decode = [&] {
         return cut() ? DecodeChecked(path, cutBytes, CheckHeaders(path, cutBytes)) : DecodeChecked(path, bytes, facts, memo.shown);
@@ -496,7 +501,7 @@ QByteArrayView ReadBuffer(qint64 size)
 constexpr const char* kFileTooLarge = "the file is too large for a tile";
 
 #ifdef Q_OS_WIN
-QByteArrayView ReadTileFile(const QString& path)
+QByteArrayView ReadTileFile(const std::wstring&, const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -518,12 +523,13 @@ QByteArrayView ReadTileFile(const QString& path)
 #else
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// Reads the whole file. Only the length fstat saw is read: a file cut off meanwhile comes out
-// short and is refused by its headers; one that grew is read as it was.
-QByteArrayView ReadTileFile(const QString& path)
+// Reads the whole file `name`, which `path` names in messages. Only the length fstat saw is read:
+// a file cut off meanwhile comes out short and is refused by its headers; one that grew is read
+// as it was.
+QByteArrayView ReadTileFile(const std::string& name, const QString& path)
 {
     // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused as no regular file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw TileError(path, ErrnoText(errno));
     struct FileCloser {
@@ -562,11 +568,19 @@ TileError::TileError(const QString& path, const std::string& reason)
 {
 }
 
-QImage TilePicture(Tile tile, const PictureLook& look)
+TileFolderReader::TileFolderReader()
+    : folder_(TileFolderPath().native())
+    , folderText_(TileFolder())
+{
+}
+
+QImage TileFolderReader::cellPicture(Tile tile, const PictureLook& look) const
 {
     static std::array<TileMemo, kTileCount> memos;
-    const QString path = TilePath(tile);
-    return CellPicture(path, ReadTileFile(path), look, memos[static_cast<std::size_t>(tile)]);
+    const std::string_view name = TileFileName(tile);
+    const QString path = folderText_ + QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()));
+    return CellPicture(path, ReadTileFile(folder_ + std::filesystem::path::string_type(name.begin(), name.end()), path), look,
+                       memos[static_cast<std::size_t>(tile)]);
 }
 
 QImage DecodeTile(const QString& path, QByteArrayView bytes, const PictureLook& look)

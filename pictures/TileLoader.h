@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace plimo {
@@ -33,12 +34,23 @@ public:
     TileError(const QString& path, const std::string& reason);
 };
 
-// The tile as a cell of this look shows it (StretchedPicture), read from its file now. Only a
-// regular file is read (a pipe or a device would block or never end); a missing, unreadable,
-// oversized or damaged file throws TileError naming it.
-QImage TilePicture(Tile tile, const PictureLook& look);
+// The tile folder for one repaint: its name is looked up once, and each file opened by its full
+// path, so that a folder replaced meanwhile is seen.
+class TileFolderReader {
+public:
+    TileFolderReader();
 
-// What TilePicture makes of a file's bytes, read from `path`: the picture as a cell of this look
+    // The tile as a cell of this look shows it (StretchedPicture), read from its file now. Only a
+    // regular file is read (a pipe or a device would block or never end); a missing, unreadable,
+    // oversized or damaged file throws TileError naming it.
+    QImage cellPicture(Tile tile, const PictureLook& look) const;
+
+private:
+    std::filesystem::path::string_type folder_;  // as the system names it
+    QString folderText_;  // for messages
+};
+
+// What cellPicture makes of a file's bytes, read from `path`: the picture as a cell of this look
 // shows it. Throws TileError naming the path and what is wrong when the bytes are no whole BMP
 // picture of at most kMostTilePixels (the headers are checked against the file's length first,
 // so that a cut-off file is refused rather than shown half drawn). Pixels that index past a short

@@ -51,7 +51,7 @@ constexpr QRgb kBehind = qRgb(1, 2, 3);
 // `size` device pixels at scale 1 shows it so (the picture's own size shows every pixel as it is).
 QImage ReadTile(Tile tile, QSize size = {32, 32})
 {
-    return TilePicture(tile, {size, 1, kBehind});
+    return TileFolderReader().cellPicture(tile, {size, 1, kBehind});
 }
 
 // A picture's bytes, and whether the loader must accept them. (Damages done to a tile as the game
