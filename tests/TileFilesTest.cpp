@@ -823,16 +823,14 @@ protected:
     Form1 window{game};
 };
 
-TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+// Rewrites the tile's file in place with the picture's bytes, which are as many as it had, and
+// gives it back its modification time.
+void RewriteInPlace(const QString& path, const QImage& picture)
 {
-    const QString path = tiles.path(Tile::Character);
-    RedrawBoard(game, window.cells());
-    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
     const QFileInfo before(path);
-
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Inverted(Tile::Character).save(&buffer, "BMP"));
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));  // rewritten in place, as an editor may
     ASSERT_EQ(file.write(bytes), before.size());
@@ -840,13 +838,34 @@ TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepa
     ASSERT_TRUE(file.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
     file.close();
     ASSERT_EQ(QFileInfo(path).lastModified(), before.lastModified());
+}
 
+TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+{
+    const QString path = tiles.path(Tile::Character);
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
+    RewriteInPlace(path, Inverted(Tile::Character));
     RedrawBoard(game, window.cells());
     EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
 }
 
-// A file too large for a memo is read and decoded at every repaint: every cell that shows it
-// shows its bytes as they are now.
+// The same for a tile taller than its cell, of which only the rows the cell shows are decoded:
+// 8 rows a drawing row, so that the cell shows the drawing.
+TEST_F(TileFilesMemoTest, ATallTileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+{
+    const QString path = tiles.path(Tile::Character);
+    const auto tall = [](const QImage& drawing) { return drawing.scaled(32, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation); };
+    QFile::remove(path);
+    ASSERT_TRUE(tall(TileDrawing(Tile::Character)).save(path, "BMP"));
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
+    RewriteInPlace(path, tall(Inverted(Tile::Character)));
+    RedrawBoard(game, window.cells());
+    EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
+}
+
+// A large file is read at every repaint: every cell that shows it shows its bytes as they are now.
 TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
 {
     for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
