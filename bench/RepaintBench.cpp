@@ -10,7 +10,8 @@
 //
 // With "reads NAME" it measures the floor of a press on the tile folder of the home HOME is set
 // to: the 31 files a repaint reads, in its order, each opened, read in full into one buffer and
-// closed, the median of 15 rounds, printed as reads.NAME.ms.
+// closed, from caches filled with other things as a press finds them, the median of 15 rounds,
+// printed as reads.NAME.ms.
 //
 // Usage: plimo-bench-repaint [ROUNDS | large | reads NAME]. Prints "name value" lines that
 // bench/run.sh reads.
@@ -380,10 +381,16 @@ int RunReads(const std::string& name)
             ::close(fd);
         }
     };
-    readAll();  // into the page cache, and the buffer to its size
+    readAll();  // into the page cache
+    // A press comes after the player's hand has moved and the machine has done other things, so
+    // its files are no longer in the processor's caches: each round first fills them with 64 MB
+    // of something else.
+    std::vector<char> elsewhere(64 << 20);
     std::vector<double> times;
-    for (int round = 0; round < 15; ++round)
+    for (int round = 0; round < 15; ++round) {
+        std::fill(elsewhere.begin(), elsewhere.end(), static_cast<char>(round));
         times.push_back(Microseconds(readAll) / 1000);
+    }
     std::free(buffer);
     std::printf("reads.%s.files %zu\n", name.c_str(), paths.size());
     std::printf("reads.%s.ms %.3f\n", name.c_str(), Quantile(times, 0.5));

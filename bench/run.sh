@@ -156,10 +156,9 @@ printf 'first frame: plimo %.1f ms, bare %.1f ms (window mapped at %.1f and %.1f
     "$(figure launch.plimo.ms.median)" "$(figure launch.bare.ms.median)" \
     "$(figure launch.plimo.map.ms.median)" "$(figure launch.bare.map.ms.median)" "$(figure launch.runs)"
 printf 'first frame in instructions: plimo %s, bare %s\n' "$(figure launch.instructions.plimo)" "$(figure launch.instructions.bare)"
-printf 'largest tiles (%s of %s by %s pixels): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB; a repaint %.0f ms\n' \
+printf 'largest tiles (%s of %s by %s pixels): resident %.1f MB after a repaint from the game'"'"'s tiles, peak %.1f MB; one decoded tile %.1f MB\n' \
     "$(figure memory.large.tiles)" "$(figure memory.large.side)" "$(figure memory.large.side)" \
-    "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" \
-    "$(figure memory.large.tile.mb)" "$(figure memory.large.repaint.ms.median)"
+    "$(figure memory.large.start.mb)" "$(figure memory.large.peak.mb)" "$(figure memory.large.tile.mb)"
 printf 'peak resident: plimo %.1f MB, bare %.1f MB\n' "$(figure memory.plimo.mb.median)" "$(figure memory.bare.mb.median)"
 printf 'press CPU: plimo %.2f ms (256 px tiles %.2f ms), bare %.2f ms (the bare window'"'"'s first press %.2fx its later ones)\n' \
     "$(figure press.plimo.cpu.ms.median)" "$(figure press.player.cpu.ms.median)" "$(figure press.bare.cpu.ms.median)" \

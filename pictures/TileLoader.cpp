@@ -449,17 +449,25 @@ QImage CellPicture(const QString& path, QByteArrayView bytes, const PictureLook&
         memo = {look, headers, QImage::Format_RGB32, {}, {}, {}};
         findRows();
     }
-    // The bytes the picture is made from: the file, or the file cut down to the rows shown.
-    QByteArray cutBytes;
+    // The bytes the picture is made from: the file, or its rows shown (which with its headers,
+    // as the memo has them, make the file cut down to them).
     XXH128_hash_t madeHash{};
     const auto cut = [&] { return !facts.runLength && !memo.shown.empty(); };
-    const auto made = [&] { return cut() ? QByteArrayView(cutBytes) : bytes; };
     const auto takeBytes = [&] {
-        cutBytes = cut() ? WithRowsOnly(bytes, facts, FileRows(memo.shown, facts)) : QByteArray();
-        madeHash = BytesHash::Of(made());
+        if (!cut()) {
+            madeHash = BytesHash::Of(bytes);
+            return;
+        }
+        BytesHash hash;
+        for (const qsizetype row : FileRows(memo.shown, facts))
+            hash.add(bytes.sliced(facts.pixelsAt + row * facts.rowBytes, facts.rowBytes));
+        madeHash = hash.digest();
     };
     const auto decode = [&] {
-        return cut() ? DecodeChecked(path, cutBytes, CheckHeaders(path, cutBytes)) : DecodeChecked(path, bytes, facts, memo.shown);
+        if (!cut())
+            return DecodeChecked(path, bytes, facts, memo.shown);
+        const QByteArray cutBytes = WithRowsOnly(bytes, facts, FileRows(memo.shown, facts));
+        return DecodeChecked(path, cutBytes, CheckHeaders(path, cutBytes));
     };
     takeBytes();
     if (!memo.picture.isNull() && XXH128_isEqual(madeHash, memo.bytes))
