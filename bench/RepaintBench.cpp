@@ -4,10 +4,17 @@
 // doing weighs on both alike, and the figure is their ratio.
 //
 // With "large" instead of ROUNDS it measures memory instead: the peak resident memory of repaints
-// from 13 tiles of 4096 by 4096 pixels (the most pixels a tile may have), over the figure after a
-// repaint from the game's own tiles, in units of one such tile decoded.
+// from 13 tiles of the most pixels a tile may have (4096 by 4096), in each of the shapes that
+// need the most memory, over the figure after a repaint from the game's own tiles, in units of
+// one such tile decoded; and whether 500 repaints of 1024 by 1024 pixel tiles grow it.
 //
-// Usage: plimo-bench-repaint [ROUNDS | large]. Prints "name value" lines that bench/run.sh reads.
+// With "reads NAME" it measures the floor of a press on the tile folder of the home HOME is set
+// to: the 31 files a repaint reads, in its order, each opened, read in full into one buffer and
+// closed, from caches filled with other things as a press finds them, the median of 15 rounds,
+// printed as reads.NAME.ms.
+//
+// Usage: plimo-bench-repaint [ROUNDS | large | reads NAME]. Prints "name value" lines that
+// bench/run.sh reads.
 #include "display/BoardRenderer.h"
 #include "display/Form1.h"
 #include "pictures/Tiles.h"
@@ -22,6 +29,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,18 +175,21 @@ int Run(int rounds)
     return EXIT_SUCCESS;
 }
 
-// The most resident memory the process has used so far, in bytes.
-double PeakResidentBytes()
+// A memory figure of /proc/self/status, in bytes: "VmHWM", the most resident memory the process
+// has used so far, or "VmRSS", what it holds now.
+double StatusBytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         Fail("can't read /proc/self/status");
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toDouble() * 1024;
     }
-    Fail("no VmHWM in /proc/self/status");
+    Fail("no " + field.toStdString() + " in /proc/self/status");
 }
+
+double PeakResidentBytes() { return StatusBytes("VmHWM"); }
 
 void AppendLittle(QByteArray& bytes, std::uint32_t value, int count)
 {
@@ -186,22 +197,98 @@ void AppendLittle(QByteArray& bytes, std::uint32_t value, int count)
         bytes.append(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 
-// A valid 24-bit tile of the largest size, black, stored sparse: its pixels take no disk space.
-void WriteLargestTile(const QString& path)
+// The two headers of a tile `side` pixels square at `bits` a pixel: a Windows 3 header, or with
+// `v5` a V5 header with an alpha mask (compression 3); `table` colours, `compression` as given.
+QByteArray Headers(std::uint32_t side, std::uint16_t bits, std::uint32_t compression, std::uint32_t dataBytes,
+                   std::uint32_t tableBytes, bool v5)
 {
-    constexpr std::uint32_t kPixelBytes = kLargestSide * kLargestSide * 3;
+    const std::uint32_t infoBytes = v5 ? 124 : 40;
+    const std::uint32_t offset = 14 + infoBytes + tableBytes;
     QByteArray header = "BM";
-    for (const std::uint32_t field : {54 + kPixelBytes, 0u, 54u, 40u, kLargestSide, kLargestSide})
+    for (const std::uint32_t field : {offset + dataBytes, 0u, offset, infoBytes, side, side})
         AppendLittle(header, field, 4);
     AppendLittle(header, 1, 2);  // planes
-    AppendLittle(header, 24, 2);  // bits a pixel
-    for (const std::uint32_t field : {0u, kPixelBytes, 3780u, 3780u, 0u, 0u})
+    AppendLittle(header, bits, 2);
+    for (const std::uint32_t field : {compression, dataBytes, 3780u, 3780u, tableBytes / 4, 0u})
         AppendLittle(header, field, 4);
+    if (v5) {
+        for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            AppendLittle(header, mask, 4);
+        header.append(static_cast<qsizetype>(14 + infoBytes) - header.size(), '\0');
+    }
+    return header;
+}
+
+// A tile file of these bytes, its pixels (`size` bytes in all) stored sparse where the bytes stop:
+// zero bytes that take no disk space.
+void WriteTile(const QString& path, const QByteArray& bytes, qint64 size)
+{
     QFile::remove(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.resize(54 + kPixelBytes))
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.resize(size))
         Fail("can't write " + path.toStdString());
 }
+
+// The shapes of the largest tiles that need the most memory, each written over every tile file:
+// a 24-bit square; a 32-bit V5 square with bytes after its pixels up to the largest file a tile
+// may be (64 MiB and 1 MiB); a run-length square
+// whose stream is as long as a picture may need, a run of one pixel each, that leaves the last
+// pixel of every row undrawn (so that the picture is made transparent there).
+struct LargeShape {
+    const char* name;
+    void (*write)(const QStringList& paths);
+};
+
+// Black 24-bit tiles `side` pixels square.
+void WriteBits24(const QStringList& paths, std::uint32_t side)
+{
+    const std::uint32_t pixelBytes = side * side * 3;
+    for (const QString& path : paths)
+        WriteTile(path, Headers(side, 24, 0, pixelBytes, 0, false), 54 + pixelBytes);
+}
+
+void WriteV5WithTrailingBytes(const QStringList& paths)
+{
+    constexpr std::uint32_t kPixelBytes = kLargestSide * kLargestSide * 4;
+    for (const QString& path : paths)
+        WriteTile(path, Headers(kLargestSide, 32, 3, kPixelBytes, 0, true), qint64{kPixelBytes} + 1024 * 1024);
+}
+
+void WriteLongestRuns(const QStringList& paths)
+{
+    QByteArray row;
+    for (std::uint32_t x = 0; x + 1 < kLargestSide; ++x)
+        row.append("\x01", 1).append(static_cast<char>(x % 2));
+    row.append(2, '\0');  // the row ends a pixel early
+    QByteArray table;
+    for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu})
+        AppendLittle(table, colour, 4);
+    const auto streamBytes = static_cast<std::uint32_t>(row.size()) * kLargestSide;
+    // Written a row at a time, so that the peak memory measured is the game's, not this writer's.
+    QFile::remove(paths.front());
+    QFile file(paths.front());
+    if (!file.open(QIODevice::WriteOnly) || file.write(Headers(kLargestSide, 8, 1, streamBytes, 8, false) + table) < 0)
+        Fail("can't write " + paths.front().toStdString());
+    for (std::uint32_t y = 0; y < kLargestSide; ++y) {
+        if (y + 1 == kLargestSide)
+            row[row.size() - 1] = '\x01';  // the last row ends the picture
+        if (file.write(row) != row.size())
+            Fail("can't write " + paths.front().toStdString());
+    }
+    file.close();
+    // The other tiles are the same file under their names: each is read in full all the same.
+    for (const QString& path : paths.mid(1)) {
+        QFile::remove(path);
+        if (::link(QFile::encodeName(paths.front()).constData(), QFile::encodeName(path).constData()) != 0)
+            Fail("can't link " + path.toStdString());
+    }
+}
+
+constexpr std::array<LargeShape, 3> kLargeShapes = {{
+    {"bits24", [](const QStringList& paths) { WriteBits24(paths, kLargestSide); }},
+    {"v5trailing", WriteV5WithTrailingBytes},
+    {"rle8longest", WriteLongestRuns},
+}};
 
 int RunLarge()
 {
@@ -216,26 +303,97 @@ int RunLarge()
 
     // Every tile file the game wrote, whatever the game calls it.
     const QDir folder(TileFolder());
-    const QStringList files = folder.entryList(QDir::Files);
-    if (files.isEmpty())
+    QStringList paths;
+    for (const QString& file : folder.entryList(QDir::Files))
+        paths.push_back(folder.filePath(file));
+    if (paths.isEmpty())
         Fail("no tile files in " + TileFolder().toStdString());
-    for (const QString& file : files)
-        WriteLargestTile(folder.filePath(file));
     const double oneTile = double{kLargestSide} * kLargestSide * 4;  // decoded at 32 bits a pixel
-    std::vector<double> times;
-    for (int repaint = 0; repaint < kRepaints; ++repaint) {
-        times.push_back(Microseconds([&] { RedrawBoard(game, window.cells()); }) / 1000);
+    std::printf("memory.large.side %u\n", kLargestSide);
+    std::printf("memory.large.tiles %lld\n", static_cast<long long>(paths.size()));
+    std::printf("memory.large.start.mb %.1f\n", start / 1e6);
+    std::printf("memory.large.tile.mb %.1f\n", oneTile / 1e6);
+    // The shapes in turn: the peak can only grow, so each is measured over the one before.
+    double peakBefore = start;
+    double worst = 0;
+    for (const LargeShape& shape : kLargeShapes) {
+        shape.write(paths);
+        std::vector<double> times;
+        for (int repaint = 0; repaint < kRepaints; ++repaint) {
+            times.push_back(Microseconds([&] { RedrawBoard(game, window.cells()); }) / 1000);
+            QApplication::processEvents();
+        }
+        const double peak = PeakResidentBytes();
+        // What this shape needs on top of the start, at the least what the shapes before it left.
+        const double ratio = (std::max(peak, peakBefore) - start) / oneTile;
+        worst = std::max(worst, ratio);
+        peakBefore = peak;
+        std::printf("memory.large.%s.ratio %.3f\n", shape.name, ratio);
+        std::printf("memory.large.%s.peak.mb %.1f\n", shape.name, peak / 1e6);
+        std::printf("memory.large.%s.first.ms %.1f\n", shape.name, times.front());
+        std::printf("memory.large.%s.repaint.ms.median %.1f\n", shape.name, Quantile(times, 0.5));
+    }
+    std::printf("memory.large.peak.mb %.1f\n", peakBefore / 1e6);
+    std::printf("memory.large.ratio %.3f\n", worst);
+
+    // 500 repaints of 1024 by 1024 pixel tiles: what the process holds grows by nothing.
+    WriteBits24(paths, 1024);
+    for (int repaint = 0; repaint < 20; ++repaint)
+        RedrawBoard(game, window.cells());
+    const double before = StatusBytes("VmRSS");
+    for (int repaint = 0; repaint < 500; ++repaint) {
+        RedrawBoard(game, window.cells());
         QApplication::processEvents();
     }
-    const double peak = PeakResidentBytes();
+    std::printf("memory.flat.growth.mb %.2f\n", (StatusBytes("VmRSS") - before) / 1e6);
+    return EXIT_SUCCESS;
+}
 
-    std::printf("memory.large.side %u\n", kLargestSide);
-    std::printf("memory.large.tiles %lld\n", static_cast<long long>(files.size()));
-    std::printf("memory.large.start.mb %.1f\n", start / 1e6);
-    std::printf("memory.large.peak.mb %.1f\n", peak / 1e6);
-    std::printf("memory.large.tile.mb %.1f\n", oneTile / 1e6);
-    std::printf("memory.large.ratio %.3f\n", (peak - start) / oneTile);
-    std::printf("memory.large.repaint.ms.median %.1f\n", Quantile(times, 0.5));
+// The floor of a press: the 31 files of a repaint of the start position (the same files as any
+// press that leaves the character and the block on the board), in the repaint's order.
+int RunReads(const std::string& name)
+{
+    std::vector<std::string> paths;
+    for (const CellPaint& paint : RepaintPlan(GameState{}))
+        paths.push_back(QFile::encodeName(TilePath(paint.tile)).toStdString());
+    // One buffer for all, on a page of its own (the kernel copies into a buffer a few bytes off a
+    // cache line several times slower on some processors), as large as the largest file.
+    std::size_t largest = 0;
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            Fail("can't read " + path);
+        largest = std::max(largest, static_cast<std::size_t>(status.st_size));
+    }
+    char* const buffer = static_cast<char*>(std::aligned_alloc(4096, (largest + 4095) / 4096 * 4096));
+    const auto readAll = [&] {
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat status {};
+            if (fd < 0 || ::fstat(fd, &status) != 0)
+                Fail("can't read " + path);
+            for (off_t done = 0; done < status.st_size;) {
+                const ssize_t got = ::read(fd, buffer + done, static_cast<std::size_t>(status.st_size - done));
+                if (got <= 0)
+                    Fail("can't read " + path);
+                done += got;
+            }
+            ::close(fd);
+        }
+    };
+    readAll();  // into the page cache
+    // A press comes after the player's hand has moved and the machine has done other things, so
+    // its files are no longer in the processor's caches: each round first fills them with 64 MB
+    // of something else.
+    std::vector<char> elsewhere(64 << 20);
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round) {
+        std::fill(elsewhere.begin(), elsewhere.end(), static_cast<char>(round));
+        times.push_back(Microseconds(readAll) / 1000);
+    }
+    std::free(buffer);
+    std::printf("reads.%s.files %zu\n", name.c_str(), paths.size());
+    std::printf("reads.%s.ms %.3f\n", name.c_str(), Quantile(times, 0.5));
     return EXIT_SUCCESS;
 }
 
@@ -244,10 +402,12 @@ int RunLarge()
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::string(argv[1]) == "reads")
+        return plimo::RunReads(argv[2]);  // on the tiles of the HOME it is given
     const bool large = argc > 1 && std::string(argv[1]) == "large";
     const int rounds = large ? 1 : argc > 1 ? std::atoi(argv[1]) : plimo::kDefaultRounds;
     if (rounds < 1)
-        plimo::Fail("usage: plimo-bench-repaint [ROUNDS | large]");
+        plimo::Fail("usage: plimo-bench-repaint [ROUNDS | large | reads NAME]");
 
     // A home of its own, so the tiles read are the game's own drawings and nobody's real folder.
     QTemporaryDir home;

@@ -22,7 +22,14 @@
 # the two programs differ by, so each program is also started once under callgrind, which counts
 # the instructions it runs up to its first frame exactly.
 #
-# Usage: window_bench.py PLIMO BARE_WINDOW PLAYER_HOME [RUNS]. Needs an X server of its own
+# With "sets" first it measures presses on larger player tiles instead: each round starts the game
+# once on each set of tiles (a home holding them) and the bare window once, and runs READS, which
+# times the 31 reads a press must do on that set's files (plimo-bench-repaint reads), so that the
+# floor of each press is measured beside it; the peak memory is taken after the presses.
+#
+# Usage: window_bench.py PLIMO BARE_WINDOW PLAYER_HOME [RUNS]
+#        window_bench.py sets PLIMO BARE_WINDOW READS RUNS NAME=HOME...
+# Needs an X server of its own
 # (bench/run.sh starts one), HOME holding the game's tiles and PLAYER_HOME tiles that show the same
 # pixels at a cell's size (the game's drawings scaled up by whole pixels), so that the same pixels
 # tell when a press has shown. Prints "name value" lines for bench/run.sh.
@@ -254,6 +261,7 @@ def run_once(watcher, program, press, home=None):
         }
         watcher.activate(window)
         result["presses"] = press(watcher, window, process.pid, time.perf_counter() + TIMEOUT_SECONDS)
+        result["peak"] = peak_resident_kb(process.pid)
     watcher.wait_destroyed(window, time.perf_counter() + TIMEOUT_SECONDS)
     return result
 
@@ -289,7 +297,58 @@ def print_spread(name, values, scale=1.0, digits=3):
         print(f"{name}.{label} {quantile(values, q) * scale:.{digits}f}")
 
 
+def reads_ms(reads, name, home):
+    """The median time of the 31 reads of a press on the tiles in home, in milliseconds."""
+    out = subprocess.run([reads, "reads", name], env=dict(os.environ, HOME=home), check=True,
+                         capture_output=True, text=True, timeout=COUNTED_TIMEOUT_SECONDS).stdout
+    for line in out.splitlines():
+        if line.startswith(f"reads.{name}.ms "):
+            return float(line.split()[1])
+    raise RuntimeError("no reads figure from " + reads)
+
+
+def main_sets(plimo, bare, reads, runs, sets):
+    """Presses on each set of player tiles, the bare window's, and the reads floor of each set."""
+    watcher = Watcher()
+    starts = [("bare", lambda: run_once(watcher, bare, bare_presses))]
+    for name, home in sets:
+        starts.append((name, lambda home=home: run_once(watcher, plimo, game_presses, home)))
+    seen = {name: [] for name, _ in starts}
+    floors = {name: [] for name, _ in sets}
+    for run in range(-1, runs):
+        turn = run % len(starts)
+        for name, start in starts[turn:] + starts[:turn]:
+            result = start()
+            if run >= 0:
+                seen[name].append(result)
+        for name, home in sets:
+            floor = reads_ms(reads, name, home)
+            if run >= 0:
+                floors[name].append(floor)
+    bare_later = [seconds for result in seen["bare"] for seconds, _ in result["presses"][1:]]
+    print_spread("sets.bare.later.ms", bare_later, 1000, 2)
+    bare_median = quantile(bare_later, 0.5) * 1000
+    for name, _ in sets:
+        runs_on = seen[name]
+        later = [seconds for game in runs_on for seconds, _ in game["presses"][1:]]
+        print(f"sets.{name}.runs {len(runs_on)}")
+        print_spread(f"sets.{name}.first.ms", [game["presses"][0][0] for game in runs_on], 1000, 2)
+        print_spread(f"sets.{name}.later.ms", later, 1000, 2)
+        print_spread(f"sets.{name}.reads.ms", floors[name], 1, 3)
+        print_spread(f"sets.{name}.peak.mb", [game["peak"] for game in runs_on], 1 / 1024, 1)
+        later_median = quantile(later, 0.5) * 1000
+        reads_median = quantile(floors[name], 0.5)
+        print(f"sets.{name}.ratio.reads {later_median / reads_median:.3f}")
+        print(f"sets.{name}.ratio.bare.reads {later_median / (bare_median + reads_median):.3f}")
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "sets":
+        if len(sys.argv) < 7:
+            sys.exit("usage: window_bench.py sets PLIMO BARE_WINDOW READS RUNS NAME=HOME...")
+        sets = [tuple(argument.split("=", 1)) for argument in sys.argv[6:]]
+        main_sets(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), sets)
+        return
     if len(sys.argv) not in (4, 5):
         sys.exit("usage: window_bench.py PLIMO BARE_WINDOW PLAYER_HOME [RUNS]")
     plimo, bare, player_home = sys.argv[1], sys.argv[2], sys.argv[3]

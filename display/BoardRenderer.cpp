@@ -159,7 +159,7 @@ void RedrawBoard(const GameState& state, const BoardCells& cells)
             cells[index]->releaseUpdates();
         }
     };
-    TileFolderReader folder;  // opened once a repaint, so a folder replaced meanwhile is seen
+    TileFolderReader folder;  // looked up once a repaint, so a folder replaced meanwhile is seen
     for (PictureBox* cell : cells)
         cell->holdUpdates();
     try {

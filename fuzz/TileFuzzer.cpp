@@ -5,8 +5,8 @@
 // behaviour, a hang or a runaway allocation.
 //
 // Qt itself is not instrumented, so a read past a buffer inside its painting goes unseen by the
-// sanitizers; the checks below catch the cause instead: every pixel of a colour-table picture
-// names an entry of its table, and painting gives the same pixels whatever was there before.
+// sanitizers; the checks below catch what it would show instead: the same bytes give the same
+// pixels, and painting gives the same pixels whatever was there before.
 #include "pictures/LittleEndian.h"
 #include "pictures/StretchedPicture.h"
 #include "pictures/TileLoader.h"
@@ -39,19 +39,6 @@ void Check(bool holds)
 {
     if (!holds)
         __builtin_trap();
-}
-
-bool IndexesInTable(const QImage& picture)
-{
-    if (picture.colorCount() == 0)
-        return true;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixelIndex(x, y) >= picture.colorCount())
-                return false;
-        }
-    }
-    return true;
 }
 
 // A cell's box at display scales 1, 1.5 and 2, and two backgrounds that a transparent pixel
@@ -87,25 +74,33 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString name = QStringLiteral("fuzz.bmp");
     QImage picture;
     try {
-        picture = plimo::DecodeTile(QStringLiteral("fuzz.bmp"), bytes);
+        // At the picture's own size, a cell shows every pixel as it is.
+        if (size < 26)
+            throw plimo::TileError(name, "too short for its size");
+        picture = plimo::DecodeTile(name, bytes, {HeaderSize(data), 1, kBackground});
     } catch (const plimo::TileError&) {
         return 0;
     }
     // An accepted file gives the picture whose size its headers were checked for, and all of its
     // pixels come from the file: bytes after its end change none of them. (A cut-off file that
     // slipped through would show half drawn, its missing pixels made up by the decoder.)
-    Check(!picture.isNull() && picture.size() == HeaderSize(data));
-    Check(IndexesInTable(picture));
+    Check(!picture.isNull() && picture.size() == HeaderSize(data) && !picture.hasAlphaChannel());
     const QByteArray longer = bytes.toByteArray() + QByteArray(4096, '\xa5');
-    const QImage fromLonger = plimo::DecodeTile(QStringLiteral("fuzz.bmp"), longer);
-    Check(fromLonger == picture);
+    Check(plimo::DecodeTile(name, longer, {HeaderSize(data), 1, kBackground}) == picture);
 
+    // Qt's own picture of the bytes, where it has neither a colour table nor run-length gaps to
+    // mend: a cell shows it as Qt stretches it, though only the rows it shows were decoded.
+    const bool plain = LittleU32(data + 14) != 12 && LittleU16(data + 28) >= 16;
+    const QImage byQt = plain ? QImage::fromData(bytes, "BMP") : QImage();
     for (const Look& look : kLooks) {
-        const QImage shown = plimo::StretchedPicture(picture, {look.deviceSize, look.ratio, kBackground});
+        const QImage shown = plimo::DecodeTile(name, bytes, {look.deviceSize, look.ratio, kBackground});
         Check(shown.size() == look.deviceSize && !shown.hasAlphaChannel());
         Check(PaintedOver(shown, 0xFF000000) == PaintedOver(shown, 0xFFFFFFFF));
+        if (plain)
+            Check(shown == plimo::StretchedPicture(byQt, {look.deviceSize, look.ratio, kBackground}));
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 # ("tests"), skipping those already installed. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
-game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core gettext po4a)
+game_packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core gettext po4a libxxhash-dev)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-xlib
                dbus at-spi2-core python3-pyatspi desktop-file-utils inotify-tools clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian appstream appstream-compose autopkgtest weston valgrind

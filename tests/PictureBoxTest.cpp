@@ -78,6 +78,9 @@ TEST_P(PictureBoxPaintTest, PaintsOneNearestNeighbourDrawingOnItsOwnThread)
     const QRgb background = box.palette().color(QPalette::Window).rgb();
 
     QImage painted = Canvas(shown);
+    // Qt stretches a picture over more than 64 device rows on its thread pool, which it starts the
+    // first time: a player would wait for that start in the window's first frame (or the first
+    // press after a scale change), for a few rows' worth of painting.
     const std::size_t threadsBefore = ThreadCount();
     box.render(&painted);
     EXPECT_EQ(ThreadCount(), threadsBefore) << "painting started threads";
@@ -121,17 +124,15 @@ protected:
     PictureBox box;
 };
 
-// A picture equal to the one shown schedules no paint, and the control keeps the caller's copy, so
-// that a repaint handing it the same tile again compares one pointer, not every pixel.
-TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaintAndIsKept)
+// A picture equal to the one shown schedules no paint: pictures are compared by their pixels, so
+// a copy made apart from the one shown counts as the same.
+TEST_F(PictureBoxTest, AnEqualPictureSchedulesNoPaint)
 {
-
     const QImage equal = TileDrawing(Tile::Character).copy();
-    ASSERT_NE(equal.cacheKey(), box.picture().cacheKey());
+    ASSERT_NE(equal.constBits(), box.picture().constBits());
     box.setPicture(equal);
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 0);
-    EXPECT_EQ(box.picture().cacheKey(), equal.cacheKey());
 
     // 32-bit opaque pixels whose unused alpha bytes differ are the same pixels.
     QImage unusedAlpha = equal.copy();

@@ -133,7 +133,7 @@ TEST_P(TileDrawingsEveryTileTest, FileIsTheOneTheGameHasAlwaysWrittenAndReadsAsI
               kTileFileSha256[static_cast<std::size_t>(GetParam())]);
 
     const QImage drawing = TileDrawing(GetParam());
-    const QImage read = DecodeTile(QStringLiteral("tile.bmp"), bytes);
+    const QImage read = DecodeTile(QStringLiteral("tile.bmp"), bytes, {drawing.size(), 1, 0});
     EXPECT_EQ(read.format(), drawing.format());
     EXPECT_EQ(read.dotsPerMeterX(), drawing.dotsPerMeterX());
     EXPECT_EQ(read.dotsPerMeterY(), drawing.dotsPerMeterY());

@@ -37,7 +37,26 @@ QByteArray Encode(const QImage& image, const char* format = "BMP")
     return bytes;
 }
 
-// A picture's bytes, and whether the loader must accept them.
+void WriteTileFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The background the tests' cells show where a picture is transparent.
+constexpr QRgb kBehind = qRgb(1, 2, 3);
+
+// The tile as the game reads it, through the game's own way, from the tile folder: a box of
+// `size` device pixels at scale 1 shows it so (the picture's own size shows every pixel as it is).
+QImage ReadTile(Tile tile, QSize size = {32, 32})
+{
+    return TileFolderReader().cellPicture(tile, {size, 1, kBehind});
+}
+
+// A picture's bytes, and whether the loader must accept them. (Damages done to a tile as the game
+// writes it, by cutting it or writing over its header fields, are the shared table's: see
+// TileFilesDamageTest.)
 struct TileBytesCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -131,14 +150,6 @@ const TileBytesCase kTileBytesCases[] = {
     {"TopDown", [] { return TopDown(Checkerboard(32, QImage::Format_RGB888)); }, true},
     {"Palette8Bit", [] { return Encode(Checkerboard(32, QImage::Format_Indexed8)); }, true},
     {"Bits32", [] { return Encode(Checkerboard(32, QImage::Format_ARGB32)); }, true},
-    {"Empty", [] { return QByteArray(); }, false},
-    {"Garbage", [] { return QByteArray(3126, '\x5a'); }, false},
-    {"HeaderOnly", [] { return GoodTile().left(54); }, false},
-    {"Truncated", [] { return GoodTile().left(1000); }, false},
-    {"CutInsideHeader", [] { return GoodTile().left(30); }, false},
-    {"PixelsPastTheEnd", [] { return WithU32(GoodTile(), 10, 100000); }, false},
-    {"HugeDimensions", [] { return WithU32(WithU32(GoodTile(), 18, 100000), 22, 100000); }, false},
-    {"ZeroWidth", [] { return WithU32(GoodTile(), 18, 0); }, false},
     {"PngNamedBmp", [] { return Encode(Checkerboard(32, QImage::Format_RGB888), "PNG"); }, false},
     {"BottomUpWithRowPadding", [] { return Bmp(InfoHeader(5, 3, 24), {}, Pixels24(5, 3)); }, true},
     {"TopDownWithRowPadding", [] { return Bmp(InfoHeader(7, -2, 24), {}, Pixels24(7, 2)); }, true},
@@ -155,19 +166,15 @@ class TileFilesBytesTest : public ::testing::TestWithParam<TileBytesCase> {};
 
 TEST_P(TileFilesBytesTest, LoaderAcceptsWholePicturesOnly)
 {
-    const QTemporaryDir folder;
-    const QString path = folder.filePath("Tile.bmp");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(GetParam().bytes());
-    }
+    const test::TileFolderFixture tiles;
+    const QString path = tiles.path(Tile::Character);
+    WriteTileFile(path, GetParam().bytes());
     if (GetParam().accepted) {
-        const QImage picture = LoadTile(path);
+        const QImage picture = ReadTile(Tile::Character);
         EXPECT_FALSE(picture.isNull());
     } else {
         try {
-            LoadTile(path);
+            ReadTile(Tile::Character);
             ADD_FAILURE() << "accepted";
         } catch (const TileError& error) {
             EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos) << error.what();
@@ -179,25 +186,29 @@ INSTANTIATE_TEST_SUITE_P(Files, TileFilesBytesTest, ::testing::ValuesIn(kTileByt
 
 TEST(TileFilesTest, RefusesWhatIsNoRegularFileAtOnce)
 {
-    const QTemporaryDir folder;
-    const auto expectRefused = [](const QString& path, const char* reason) {
+    const test::TileFolderFixture tiles;
+    const auto expectRefused = [](Tile tile, const char* reason) {
         try {
-            LoadTile(path);
-            ADD_FAILURE() << path.toStdString() << " accepted";
+            ReadTile(tile);
+            ADD_FAILURE() << TileFileName(tile) << " accepted";
         } catch (const TileError& error) {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
         }
     };
     const auto reason = [](const char* damage) { return test::TileDamageNamed(damage).reason.c_str(); };
-    expectRefused(folder.filePath("missing.bmp"), reason("Missing"));
-    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.bmp"));
-    expectRefused(folder.filePath("folder.bmp"), reason("Directory"));
+    tiles.remove(Tile::Blank);
+    expectRefused(Tile::Blank, reason("Missing"));
+    tiles.remove(Tile::ButtonU);
+    ASSERT_TRUE(QDir().mkdir(tiles.path(Tile::ButtonU)));
+    expectRefused(Tile::ButtonU, reason("Directory"));
 #ifdef __unix__
-    ASSERT_TRUE(QFile::link(folder.filePath("gone.bmp"), folder.filePath("dangling.bmp")));
-    expectRefused(folder.filePath("dangling.bmp"), reason("DanglingLink"));
+    tiles.remove(Tile::ButtonR);
+    ASSERT_TRUE(QFile::link(TileFolder() + "gone.bmp", tiles.path(Tile::ButtonR)));
+    expectRefused(Tile::ButtonR, reason("DanglingLink"));
     // Reading a pipe would wait for a writer for ever.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.bmp")).constData(), 0600), 0);
-    expectRefused(folder.filePath("pipe.bmp"), reason("Fifo"));
+    tiles.remove(Tile::ButtonD);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tiles.path(Tile::ButtonD)).constData(), 0600), 0);
+    expectRefused(Tile::ButtonD, reason("Fifo"));
 #endif
 }
 
@@ -212,7 +223,7 @@ TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
     test::Damage(GetParam(), path);
     const test::ReadingAsTheDamageAsks reading(GetParam());
     try {
-        LoadTile(path);
+        ReadTile(Tile::Character);
         ADD_FAILURE() << "accepted";
     } catch (const TileError& error) {
         EXPECT_NE(std::string(error.what()).find('"' + path.toStdString() + '"'), std::string::npos) << error.what();
@@ -223,14 +234,18 @@ TEST_P(TileFilesDamageTest, LoaderRefusesTheDamagedTileWithItsReason)
 INSTANTIATE_TEST_SUITE_P(Damages, TileFilesDamageTest, ::testing::ValuesIn(test::TileDamages()),
                          test::CaseName());
 
-QImage LoadBytes(const QByteArray& bytes)
+// The picture of a tile file of these bytes as the game reads it, at `size` device pixels (by
+// default the picture's own size, as its header gives it, so that every pixel shows as it is).
+QImage LoadBytes(const QByteArray& bytes, QSize size = {})
 {
-    const QTemporaryDir folder;
-    const QString path = folder.filePath("Tile.bmp");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
-    return LoadTile(path);
+    const test::TileFolderFixture tiles;
+    WriteTileFile(tiles.path(Tile::Character), bytes);
+    if (size.isEmpty() && bytes.size() >= 26) {
+        const bool os2 = LittleU32(bytes.constData() + 14) == 12;
+        size = os2 ? QSize(static_cast<int>(LittleU16(bytes.constData() + 18)), static_cast<int>(LittleU16(bytes.constData() + 20)))
+                   : QSize(LittleI32(bytes.constData() + 18), std::abs(LittleI32(bytes.constData() + 22)));
+    }
+    return ReadTile(Tile::Character, size.isEmpty() ? QSize(32, 32) : size);
 }
 
 std::string RefusalOf(const QByteArray& bytes)
@@ -268,6 +283,16 @@ TEST(TileFilesTest, AcceptsTheLargestTileAndRefusesLargerOnesAsTooLarge)
         << oneColumnMore;
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(1, -(kSide * kSide + 1), 24), {}, QByteArray(12, '\0'))).find("too large for a tile"),
               std::string::npos);
+    // A side longer than 32767 pixels is refused: Qt would decode such a row into a buffer of
+    // its own as large as the picture.
+    EXPECT_EQ(LoadBytes(Bmp(InfoHeader(32767, 1, 24), {}, Pixels24(32767, 1)), QSize(32, 32)).size(), QSize(32, 32));
+    for (const auto& [width, height] : {std::pair{32768, 1}, std::pair{1, -32768}, std::pair{16777216, 1}}) {
+        const std::string refusal = RefusalOf(Bmp(InfoHeader(width, height, 32), {}, QByteArray(4 * 32768, '\0')));
+        EXPECT_NE(refusal.find("too large for a tile (" + std::to_string(width) + " by " + std::to_string(std::abs(height))
+                               + " pixels; a side may be at most 32767 pixels)"),
+                  std::string::npos)
+            << refusal;
+    }
     // 32 to 67 million pixels: more than Qt decodes, refused for what they are.
     EXPECT_NE(RefusalOf(Bmp(InfoHeader(6000, 6000, 1), {}, QByteArray(6000 * 752, '\0'))).find("too large for a tile"),
               std::string::npos);
@@ -321,6 +346,241 @@ TEST(TileFilesTest, ReadsAnOs2HeaderAsQtDoesOrRefusesIt)
     EXPECT_EQ(LoadBytes(os2(3, 4096)).size(), QSize(3, 4096));
 }
 
+// ---- Every header kind Qt reads ----
+
+// A 3 by 2 picture all of one colour, magenta, in a header of `infoBytes` (12, 40, 64, 108 or
+// 124, or sizes Qt does not read) at `bits` a pixel; 16- and 32-bit pixels with colour masks
+// (compression 3) where `masks` says where they lie: after the header, in it (V4 and V5), or
+// nowhere.
+enum class Masks { None, AfterHeader, InHeader, Missing };
+
+QByteArray OneColourTile(std::uint32_t infoBytes, std::uint16_t bits, Masks masks)
+{
+    constexpr int kWidth = 3, kRows = 2;
+    const bool fiveBits = bits == 16;
+    const std::array<std::uint32_t, 3> colourMasks =
+        fiveBits ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F} : std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
+    QByteArray info;
+    if (infoBytes == 12) {
+        AppendLittleU16(info, kWidth);
+        AppendLittleU16(info, kRows);
+        AppendLittleU16(info, 1);
+        AppendLittleU16(info, bits);
+    } else {
+        info = InfoHeader(kWidth, kRows, bits);
+        if (masks != Masks::None)
+            info = WithField32(info, 12, 3);  // colour masks; the field after the size, width and height
+        if (masks == Masks::InHeader) {
+            for (const std::uint32_t mask : colourMasks)
+                AppendLittleU32(info, mask);
+            AppendLittleU32(info, 0);  // no alpha
+        }
+        info.append(static_cast<qsizetype>(infoBytes) - 4 - info.size(), '\0');
+    }
+    QByteArray table;
+    if (masks == Masks::AfterHeader) {
+        for (const std::uint32_t mask : colourMasks)
+            AppendLittleU32(table, mask);
+    }
+    const int rowBytes = (kWidth * bits + 31) / 32 * 4;
+    QByteArray pixels(rowBytes * kRows, '\0');
+    for (int row = 0; row < kRows; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            char* pixel = pixels.data() + row * rowBytes + x * bits / 8;
+            if (fiveBits) {  // 5 bits each, red and blue full
+                pixel[0] = '\x1f';
+                pixel[1] = '\x7c';
+            } else {
+                pixel[0] = '\xff';  // blue, green, red
+                pixel[2] = '\xff';
+            }
+        }
+    }
+    return Bmp(info, table, pixels);
+}
+
+struct HeaderKindCase {
+    const char* name;
+    std::uint32_t infoBytes;
+    std::uint16_t bits;
+    Masks masks;
+    const char* refusal;  // null: every pixel shows magenta
+};
+
+void PrintTo(const HeaderKindCase& kind, std::ostream* out) { *out << kind.name; }
+
+const HeaderKindCase kHeaderKindCases[] = {
+    {"Os2V1Bits24", 12, 24, Masks::None, nullptr},
+    {"WindowsBits24", 40, 24, Masks::None, nullptr},
+    {"WindowsBits32Masks", 40, 32, Masks::AfterHeader, nullptr},
+    {"WindowsBits16Masks", 40, 16, Masks::AfterHeader, nullptr},
+    {"Os2V2Bits24", 64, 24, Masks::None, nullptr},
+    {"Os2V2Bits32Masks", 64, 32, Masks::AfterHeader, nullptr},
+    {"Os2V2Bits16Masks", 64, 16, Masks::AfterHeader, nullptr},
+    {"V4Bits32Masks", 108, 32, Masks::InHeader, nullptr},
+    {"V5Bits16Masks", 124, 16, Masks::InHeader, nullptr},
+    // Qt reads masks after a 64-byte header too: without them it would take the first pixels
+    // for masks and show the rest 12 bytes late.
+    {"Os2V2Bits32MasksMissing", 64, 32, Masks::Missing, "the pixel data overlaps the colour table"},
+    {"Os2V2Bits16MasksMissing", 64, 16, Masks::Missing, "the pixel data overlaps the colour table"},
+    {"WindowsBits32MasksMissing", 40, 32, Masks::Missing, "the pixel data overlaps the colour table"},
+    // Sizes Qt's reader refuses.
+    {"V2Header52", 52, 24, Masks::None, "unknown BMP header"},
+    {"V3Header56", 56, 24, Masks::None, "unknown BMP header"},
+    {"Header41", 41, 24, Masks::None, "unknown BMP header"},
+};
+
+class TileFilesHeaderKindTest : public ::testing::TestWithParam<HeaderKindCase> {};
+
+TEST_P(TileFilesHeaderKindTest, ShowsEveryPixelFromTheFileOrIsRefused)
+{
+    const QByteArray bytes = OneColourTile(GetParam().infoBytes, GetParam().bits, GetParam().masks);
+    if (GetParam().refusal != nullptr) {
+        const std::string refusal = RefusalOf(bytes);
+        EXPECT_NE(refusal.find(GetParam().refusal), std::string::npos) << refusal;
+        return;
+    }
+    // Magenta as Qt reads these bits from the plainest header (five bits of 31 are 248).
+    const QRgb magenta = GetParam().bits == 16 ? qRgb(248, 0, 248) : qRgb(255, 0, 255);
+    const QImage picture = LoadBytes(bytes);
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(picture.pixel(x, y), magenta) << "column " << x << ", row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesHeaderKindTest, ::testing::ValuesIn(kHeaderKindCases), test::CaseName());
+
+// ---- Cells of pictures taller than the cell ----
+
+// A cell is made from only the rows of a picture that it shows: the same pixels as Qt's own
+// decode of the whole file stretched over the cell, for any size, row order, palette and scale.
+struct ShownRowsCase {
+    const char* name;
+    int width;
+    int rows;
+    int bits;      // 1, 8 (a table of `colours`), 24, or 32 with an alpha mask (a V5 header)
+    int colours;   // for 1 and 8 bits
+    bool topDown;
+};
+
+void PrintTo(const ShownRowsCase& shape, std::ostream* out) { *out << shape.name; }
+
+const ShownRowsCase kShownRowsCases[] = {
+    {"Bits24Rows33", 5, 33, 24, 0, false},
+    {"Bits24Rows47TopDown", 3, 47, 24, 0, true},
+    {"Bits24Rows64", 64, 64, 24, 0, false},
+    {"Bits24Rows65", 7, 65, 24, 0, false},
+    {"Bits24Rows100TopDown", 1, 100, 24, 0, true},
+    {"Bits24Rows255", 2, 255, 24, 0, false},
+    {"Bits24Rows1024", 1024, 1024, 24, 0, false},
+    {"Bits24Rows4096", 4, 4096, 24, 0, false},
+    {"Bits24Rows32767", 1, 32767, 24, 0, true},
+    {"Bits8Colours256Rows1000", 9, 1000, 8, 256, false},
+    {"Bits8Colours7Rows97TopDown", 11, 97, 8, 7, true},
+    {"Bits8Colours2Rows64", 4, 64, 8, 2, false},
+    {"Bits1Rows129", 13, 129, 1, 2, false},
+    {"Bits1Rows4000TopDown", 33, 4000, 1, 2, true},
+    {"Bits32AlphaRows300", 6, 300, 32, 0, false},
+    {"Bits32AlphaRows96TopDown", 96, 96, 32, 0, true},
+};
+
+// The picture's pixels: each row and column its own colour, and for 32 bits its own alpha.
+QByteArray ShownRowsTile(const ShownRowsCase& shape)
+{
+    QImage picture(shape.width, shape.rows, QImage::Format_ARGB32);
+    for (int y = 0; y < shape.rows; ++y) {
+        for (int x = 0; x < shape.width; ++x)
+            picture.setPixel(x, y, qRgba(y * 7 + x, y * 13 / 3, (y >> 8) * 29 + x * 5, (x * 40 + y * 3) % 256));
+    }
+    if (shape.bits == 32) {
+        // A V5 header with an alpha mask, rows in the case's order.
+        QByteArray info = InfoHeader(shape.width, shape.topDown ? -shape.rows : shape.rows, 32);
+        info = WithField32(info, 12, 3);
+        for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            AppendLittleU32(info, mask);
+        info.append(124 - 4 - info.size(), '\0');
+        QByteArray pixels;
+        for (int row = 0; row < shape.rows; ++row) {
+            const int y = shape.topDown ? row : shape.rows - 1 - row;
+            for (int x = 0; x < shape.width; ++x)
+                AppendLittleU32(pixels, picture.pixel(x, y));
+        }
+        return Bmp(info, {}, pixels);
+    }
+    QImage stored;
+    if (shape.bits == 24) {
+        stored = picture.convertToFormat(QImage::Format_RGB888);
+    } else {
+        QList<QRgb> table;
+        for (int index = 0; index < shape.colours; ++index)
+            table.push_back(qRgb(index * 97 % 256, index * 31 % 256, 255 - index));
+        stored = QImage(picture.size(), shape.bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+        stored.setColorTable(table);
+        for (int y = 0; y < shape.rows; ++y) {
+            for (int x = 0; x < shape.width; ++x)
+                stored.setPixel(x, y, static_cast<uint>((y * 3 + x) % shape.colours));
+        }
+    }
+    const QByteArray bytes = Encode(stored);
+    if (!shape.topDown)
+        return bytes;
+    const std::uint32_t pixelsAt = LittleU32(bytes.constData() + 10);
+    const int rowBytes = (shape.width * shape.bits + 31) / 32 * 4;
+    QByteArray flipped = bytes.left(pixelsAt);
+    for (int row = shape.rows - 1; row >= 0; --row)
+        flipped += bytes.mid(pixelsAt + row * rowBytes, rowBytes);
+    return WithField32(flipped, 22, static_cast<std::uint32_t>(-shape.rows));
+}
+
+class TileFilesShownRowsTest : public ::testing::TestWithParam<ShownRowsCase> {};
+
+TEST_P(TileFilesShownRowsTest, CellIsQtsStretchOfTheWholePicture)
+{
+    const QByteArray bytes = ShownRowsTile(GetParam());
+    const QImage whole = QImage::fromData(bytes, "BMP");
+    ASSERT_EQ(whole.size(), QSize(GetParam().width, GetParam().rows));
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        for (const QRgb background : {qRgb(0, 0, 0), qRgb(212, 208, 200)}) {
+            const PictureLook look{QSize(qRound(32 * ratio), qRound(32 * ratio)), ratio, background};
+            SCOPED_TRACE("scale " + std::to_string(ratio));
+            ASSERT_EQ(DecodeTile("tile.bmp", bytes, look), StretchedPicture(whole, look));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TileFilesShownRowsTest, ::testing::ValuesIn(kShownRowsCases), test::CaseName());
+
+// A run-length picture taller than the cell, with a gap at the end of every row: the cell shows
+// it as Qt stretches the picture with its gaps transparent, at every scale.
+TEST(TileFilesTest, ATallRunLengthPictureWithGapsShowsAsStretchedWhole)
+{
+    constexpr int kWidth = 5, kRows = 300;
+    const std::array<QRgb, 7> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0),
+                                         qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(90, 60, 30)};
+    QByteArray table;
+    for (const QRgb colour : colours)
+        AppendLittleU32(table, colour & 0xFFFFFF);
+    QByteArray stream;
+    QImage expected(kWidth, kRows, QImage::Format_ARGB32);
+    expected.fill(Qt::transparent);
+    for (int streamRow = 0; streamRow < kRows; ++streamRow) {
+        const int index = (streamRow * 3 + streamRow / 50) % 7;
+        stream.append(static_cast<char>(kWidth - 1)).append(static_cast<char>(index)).append(2, '\0');
+        for (int x = 0; x + 1 < kWidth; ++x)
+            expected.setPixel(x, kRows - 1 - streamRow, colours[static_cast<std::size_t>(index)]);
+    }
+    stream[stream.size() - 1] = '\x01';
+    QByteArray bytes = Bmp(InfoHeader(kWidth, kRows, 8, 7), table, stream);
+    bytes = WithField32(WithField32(bytes, 30, 1), 34, static_cast<std::uint32_t>(stream.size()));
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const PictureLook look{QSize(qRound(32 * ratio), qRound(32 * ratio)), ratio, qRgb(212, 208, 200)};
+        SCOPED_TRACE("scale " + std::to_string(ratio));
+        EXPECT_EQ(DecodeTile("tile.bmp", bytes, look), StretchedPicture(expected, look));
+    }
+}
+
 // An 8-bit tile with a colour table of two entries whose pixels use indexes up to 255.
 QByteArray ShortColourTableTile()
 {
@@ -340,23 +600,16 @@ TEST(TileFilesTest, PixelsPastAShortColourTableShowBlackEveryTime)
     const QImage picture = LoadBytes(ShortColourTableTile());
     EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(picture.pixel(1, 0), qRgb(0, 255, 0));
-    ASSERT_GE(picture.colorCount(), 256);
     for (int index = 2; index < 256; ++index)
         ASSERT_EQ(picture.pixel(index % 16, index / 16), qRgb(0, 0, 0)) << "index " << index;
-    // As a cell paints it, at any scale, over any background.
+    // As a cell shows it, at any scale, over any background.
     for (const qreal ratio : {1.0, 1.5, 2.0}) {
         const QSize device(qRound(32 * ratio), qRound(32 * ratio));
-        const QImage shown = StretchedPicture(picture, {device, ratio, qRgb(255, 255, 255)});
-        EXPECT_EQ(shown, StretchedPicture(picture, {device, ratio, qRgb(9, 9, 9)}));
+        const QByteArray bytes = ShortColourTableTile();
+        const QImage shown = DecodeTile("tile.bmp", bytes, {device, ratio, qRgb(255, 255, 255)});
+        EXPECT_EQ(shown, DecodeTile("tile.bmp", bytes, {device, ratio, qRgb(9, 9, 9)}));
         EXPECT_EQ(shown.pixel(device.width() - 1, device.height() - 1), qRgb(0, 0, 0));
     }
-}
-
-void WriteTileFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // The character's cell of a new window as each of two repaints leaves it, and the window's
@@ -429,6 +682,9 @@ const RunLengthCase kRunLengthCases[] = {
     {"Rle4JumpsOverPixels", 4, {1, 0x00, 0, 2, 2, 1, 1, 0x33, 0, 1}, {"...W", "R..."}},
     {"Rle4EndsARowEarly", 4, {2, 0x11, 0, 0, 4, 0x22, 0, 1}, {"BBBB", "GG.."}},
     {"Rle4EndsThePictureEarly", 4, {0, 3, 0x12, 0x30, 0, 1}, {"....", "GBW."}},
+    // Every pixel drawn, and the data ends where the end code would follow.
+    {"Rle8WithoutItsEnd", 8, {4, 0, 0, 0, 4, 1}, {"GGGG", "RRRR"}},
+    {"Rle4WithoutItsEnd", 4, {4, 0x00, 0, 0, 4, 0x11}, {"GGGG", "RRRR"}},
 };
 
 class TileFilesRunLengthTest : public ::testing::TestWithParam<RunLengthCase> {};
@@ -442,7 +698,7 @@ TEST_P(TileFilesRunLengthTest, ShowsWhatItsRunsDrawAndTheBackgroundElsewhere)
         for (int x = 0; x < 4; ++x) {
             const char letter = GetParam().shows[static_cast<std::size_t>(y)][x];
             if (letter == '.')
-                EXPECT_EQ(qAlpha(picture.pixel(x, y)), 0) << "column " << x << ", row " << y;
+                EXPECT_EQ(picture.pixel(x, y), kBehind) << "column " << x << ", row " << y;
             else
                 EXPECT_EQ(picture.pixel(x, y), LetterColour(letter)) << "column " << x << ", row " << y;
         }
@@ -467,27 +723,44 @@ TEST_P(TileFilesRunLengthTest, ShowsWhatItsRunsDrawAndTheBackgroundElsewhere)
 
 INSTANTIATE_TEST_SUITE_P(Files, TileFilesRunLengthTest, ::testing::ValuesIn(kRunLengthCases), test::CaseName());
 
-// A stream that runs past the end of its data, or past a row's end or the picture's, is refused.
-const RunLengthCase kBrokenRunLengthCases[] = {
-    {"Rle8WithoutItsEnd", 8, {4, 0, 0, 0, 4, 1}, {}},
-    {"Rle8RunPastTheRowsEnd", 8, {5, 0, 0, 1}, {}},
-    {"Rle8PixelsPastTheRowsEnd", 8, {0, 5, 0, 1, 2, 3, 0, 0, 0, 1}, {}},
-    {"Rle8JumpPastTheRowsEnd", 8, {0, 2, 5, 0, 0, 1}, {}},
-    {"Rle8JumpPastThePicture", 8, {0, 2, 0, 2, 0, 1}, {}},
-    {"Rle8JumpCutOff", 8, {1, 0, 0, 2}, {}},
-    {"Rle8PixelsCutOff", 8, {0, 4, 0, 1}, {}},
-    {"Rle4WithoutItsEnd", 4, {4, 0x00, 0, 0, 4, 0x11}, {}},
-    {"Rle4RunPastTheRowsEnd", 4, {5, 0x00, 0, 1}, {}},
-    {"Rle4JumpPastThePicture", 4, {0, 2, 1, 2, 0, 1}, {}},
+// A stream that runs past the end of its data, or past a row's end or the picture's, is refused,
+// and so is one whose data stops inside the picture without an end code: a file cut off.
+struct BrokenRunLengthCase {
+    const char* name;
+    int bits;
+    std::vector<int> stream;
+    const char* reason;
 };
 
-class TileFilesBrokenRunLengthTest : public ::testing::TestWithParam<RunLengthCase> {};
+void PrintTo(const BrokenRunLengthCase& tile, std::ostream* out) { *out << tile.name; }
 
-TEST_P(TileFilesBrokenRunLengthTest, IsRefused)
+constexpr const char* kOverrun = "its compressed pixel data runs past its end or past the picture";
+constexpr const char* kStopsInside = "its compressed pixel data stops inside the picture, with no end code";
+
+const BrokenRunLengthCase kBrokenRunLengthCases[] = {
+    {"Rle8StopsInsideThePicture", 8, {4, 0, 0, 0, 3, 1}, kStopsInside},
+    {"Rle8StopsAtARowsEnd", 8, {4, 0, 0, 0}, kStopsInside},
+    {"Rle8RunPastTheRowsEnd", 8, {5, 0, 0, 1}, kOverrun},
+    {"Rle8PixelsPastTheRowsEnd", 8, {0, 5, 0, 1, 2, 3, 0, 0, 0, 1}, kOverrun},
+    {"Rle8JumpPastTheRowsEnd", 8, {0, 2, 5, 0, 0, 1}, kOverrun},
+    {"Rle8JumpPastThePicture", 8, {0, 2, 0, 2, 0, 1}, kOverrun},
+    {"Rle8JumpCutOff", 8, {1, 0, 0, 2}, kOverrun},
+    {"Rle8PixelsCutOff", 8, {0, 4, 0, 1}, kOverrun},
+    {"Rle8HalfACode", 8, {4, 0, 0, 0, 4, 1, 0}, kOverrun},
+    {"Rle4StopsInsideThePicture", 4, {4, 0x00, 0, 0, 2, 0x11}, kStopsInside},
+    {"Rle4RunPastTheRowsEnd", 4, {5, 0x00, 0, 1}, kOverrun},
+    {"Rle4JumpPastThePicture", 4, {0, 2, 1, 2, 0, 1}, kOverrun},
+    // No picture of 4 by 2 pixels needs more than 22 bytes: 2 a pixel and an end code a row.
+    {"Rle8LongerThanAnyPictureNeeds", 8, {4, 0, 0, 0, 4, 1, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1},
+     "its compressed pixel data is longer than any picture of its size needs"},
+};
+
+class TileFilesBrokenRunLengthTest : public ::testing::TestWithParam<BrokenRunLengthCase> {};
+
+TEST_P(TileFilesBrokenRunLengthTest, IsRefusedForWhatIsWrong)
 {
     const std::string refusal = RefusalOf(RunLengthTile(GetParam().bits, GetParam().stream));
-    EXPECT_NE(refusal.find("its compressed pixel data runs past its end or past the picture"), std::string::npos)
-        << refusal;
+    EXPECT_NE(refusal.find(GetParam().reason), std::string::npos) << refusal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TileFilesBrokenRunLengthTest, ::testing::ValuesIn(kBrokenRunLengthCases), test::CaseName());
@@ -518,7 +791,7 @@ TEST(TileFilesTest, TransparentPartsOfATileShowTheWindowBackground)
 {
     const test::TileFolderFixture tiles;
     WriteTileFile(tiles.path(Tile::Character), TransparentTile());
-    ASSERT_TRUE(LoadTile(tiles.path(Tile::Character)).hasAlphaChannel());
+    ASSERT_EQ(ReadTile(Tile::Character).pixel(1, 0), kBehind);
     const CellOverRepaints cell = CharacterCellOverRepaints();
     for (const QImage& shown : cell.shown) {
         EXPECT_EQ(shown.pixel(0, 0), qRgb(0x30, 0x20, 0x10));
@@ -550,16 +823,14 @@ protected:
     Form1 window{game};
 };
 
-TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+// Rewrites the tile's file in place with the picture's bytes, which are as many as it had, and
+// gives it back its modification time.
+void RewriteInPlace(const QString& path, const QImage& picture)
 {
-    const QString path = tiles.path(Tile::Character);
-    RedrawBoard(game, window.cells());
-    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
     const QFileInfo before(path);
-
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && Inverted(Tile::Character).save(&buffer, "BMP"));
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));  // rewritten in place, as an editor may
     ASSERT_EQ(file.write(bytes), before.size());
@@ -567,13 +838,34 @@ TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepa
     ASSERT_TRUE(file.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
     file.close();
     ASSERT_EQ(QFileInfo(path).lastModified(), before.lastModified());
+}
 
+TEST_F(TileFilesMemoTest, ATileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+{
+    const QString path = tiles.path(Tile::Character);
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
+    RewriteInPlace(path, Inverted(Tile::Character));
     RedrawBoard(game, window.cells());
     EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
 }
 
-// A file too large for a memo is read and decoded at every repaint: every cell that shows it
-// shows its bytes as they are now.
+// The same for a tile taller than its cell, of which only the rows the cell shows are decoded:
+// 8 rows a drawing row, so that the cell shows the drawing.
+TEST_F(TileFilesMemoTest, ATallTileRewrittenWithTheSameSizeAndTimeShowsAtTheNextRepaint)
+{
+    const QString path = tiles.path(Tile::Character);
+    const auto tall = [](const QImage& drawing) { return drawing.scaled(32, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation); };
+    QFile::remove(path);
+    ASSERT_TRUE(tall(TileDrawing(Tile::Character)).save(path, "BMP"));
+    RedrawBoard(game, window.cells());
+    ASSERT_EQ(PictureOn(CharacterCell(game)), TileDrawing(Tile::Character));
+    RewriteInPlace(path, tall(Inverted(Tile::Character)));
+    RedrawBoard(game, window.cells());
+    EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
+}
+
+// A large file is read at every repaint: every cell that shows it shows its bytes as they are now.
 TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
 {
     for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
