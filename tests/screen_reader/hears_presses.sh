@@ -210,7 +210,7 @@ burst_of_refusals() {
     done
     # What Orca said since the burst began, a turn's words a line, the boxes' alerts between.
     turns=$(utterances | tail -n +"$((before + 1))" | grep -e '^notification ' -e '^alert brenvik\.$' |
-            sed -e 's/^notification //' -e 's/ \(Turn [0-9]*\.\)/\n\1/g')
+            sed -e 's/^notification //' -e 's/ \(Turn [0-9]*\.\)/\n\1/g' || true)
     last=$(echo "$turns" | sed -n 's/^Turn \([0-9]*\)\..*/\1/p' | tail -n 1)
     [ -n "$last" ] && ((last >= first)) || fail "no press of the burst was heard"
     echo "the burst of $count Spaces counted turns $first to $last; Orca said, a turn a line:"
