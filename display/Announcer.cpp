@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plimo {
 
@@ -62,9 +63,10 @@ void MakeSilent(QWidget& widget)
 
 }  // namespace
 
-Announcer::Announcer(QWidget* window, const QString& firstWords)
+Announcer::Announcer(QWidget* window, const QString& lesson, std::function<QString()> startPosition)
     : QWidget(window)
-    , waiting_{firstWords}
+    , waiting_{lesson}
+    , startPosition_(std::move(startPosition))
 {
     QAccessible::installFactory(AccessibleWithRole<Notice, QAccessible::Notification>);
     QAccessible::installFactory(AccessibleWithRole<PositionBar, QAccessible::StatusBar>);
@@ -84,9 +86,11 @@ Announcer::Announcer(QWidget* window, const QString& firstWords)
     backlogSince_.start();
 }
 
+bool Announcer::listening() { return QAccessible::isActive(); }
+
 void Announcer::announce(const QString& words)
 {
-    if (!QAccessible::isActive())
+    if (!listening())
         return;
     waiting_.append(words);
     pressSpoke_ = true;
@@ -151,14 +155,20 @@ void Announcer::say()
     quiet_.stop();
     if (waiting_.isEmpty())
         return;
-    const QString words = waiting_.join(QLatin1Char(' '));
-    waiting_.clear();
+    QStringList words = std::exchange(waiting_, QStringList{});
     pressSpoke_ = false;
-    if (!QAccessible::isActive())
+    const std::function<QString()> startPosition = std::exchange(startPosition_, {});
+    if (!listening())
         return;
+    if (startPosition) {
+        const QString position = startPosition();
+        words.front() += QLatin1Char(' ') + position;
+        if (position_->accessibleName().isEmpty())
+            setPosition(position);
+    }
     auto* notice = new Notice(this);
     MakeSilent(*notice);
-    notice->setAccessibleName(words);
+    notice->setAccessibleName(words.join(QLatin1Char(' ')));
     notice->show();
     notices_.append(notice);
     if (notices_.size() > kNoticesKept)

@@ -24,14 +24,22 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 namespace plimo {
 
 class Announcer : public QWidget {
     Q_OBJECT
 
 public:
-    // The window the game's boxes come from; the first words are said once it is active.
-    Announcer(QWidget* window, const QString& firstWords);
+    // The window the game's boxes come from. The first words, said once it is active, are the
+    // lesson and then the position at the start, which is asked for only then (and held by the
+    // status bar until a press gives a newer one): working it out takes a few milliseconds that
+    // the first frame need not wait for, and a game played without a screen reader never needs.
+    Announcer(QWidget* window, const QString& lesson, std::function<QString()> startPosition);
+
+    // Whether a screen reader listens: while none does, there is nothing to work out for it.
+    static bool listening();
 
     // Says the words once presses pause and the window is active. Does nothing while no screen
     // reader listens.
@@ -59,6 +67,7 @@ private:
     QWidget* position_ = nullptr;
     QVector<QWidget*> notices_;  // oldest first
     QStringList waiting_;        // in the order of the presses
+    std::function<QString()> startPosition_;  // until the first words are said
     bool pressSpoke_ = false;    // the press under way has words waiting
     bool windowAway_ = true;     // a box was shown, and the window is not active again yet
     QTimer quiet_;  // presses, then the screen reader, settle

@@ -160,8 +160,11 @@ Form1::Form1(GameState& game, QWidget* parent)
     GameState start;
     ResetGameState(start);
     createControls(start);
-    announcer_ = new Announcer(this, ToQString(std::string(kCellNamesLesson) + " " + PositionWords(start)));
-    announcer_->setPosition(ToQString(PositionWords(start)));
+    announcer_ = new Announcer(this, ToQString(kCellNamesLesson), [] {
+        GameState start;
+        ResetGameState(start);
+        return ToQString(PositionWords(start));
+    });
     wireEvents();
 
     // The window's load: every control exists, and the window is not yet shown.
@@ -242,10 +245,13 @@ QPushButton* Form1::button(const char* name) const
     return findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
+// A press's words are worked out only while a screen reader listens: the first judgement of
+// whether a position can still be solved builds a table of them all.
 void Form1::press(MoveCommand command)
 {
     announcer_->pressBegins();
-    beforePress_ = SnapshotOf(game_);
+    if (Announcer::listening())
+        beforePress_ = SnapshotOf(game_);
     command(game_, *this);
 }
 
@@ -254,8 +260,10 @@ void Form1::press(MoveCommand command)
 void Form1::onTurnsWritten()
 {
     RedrawBoard(game_, cells_);
-    announcer_->announce(ToQString(PressReport(beforePress_, SnapshotOf(game_), CounterText())));
-    announcer_->setPosition(ToQString(PositionWords(game_)));
+    if (Announcer::listening()) {
+        announcer_->announce(ToQString(PressReport(beforePress_, SnapshotOf(game_), CounterText())));
+        announcer_->setPosition(ToQString(PositionWords(game_)));
+    }
     CheckWin(game_, *this);
 }
 
