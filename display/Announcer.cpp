@@ -43,12 +43,14 @@ constexpr qsizetype kNoticesKept = 64;
 constexpr int kQuietMs = 150;
 
 // What Orca is told of, in events, and how fast it gets through them, measured under Orca 43
-// on this kind of machine (a refusal's box: 20 events; a burst of boxes: 30 to 50 a second):
-// the words wait while Orca is likely to be behind by more than kBacklogLimit, well under the 50
-// at which it drops the notifications it has not read yet.
+// on this kind of machine (a refusal's box: 20 events; a burst of boxes: 30 to 50 a second on an
+// idle machine, 11 to 13 a second on a busy one, where every question Orca asks the game waits
+// its turn): the words wait while Orca is likely to be behind by more than kBacklogLimit, well
+// under the 50 at which it drops the notifications it has not read yet. The speed assumed is a
+// busy machine's: words said late are heard, words said too early are lost.
 constexpr double kEventsPerBox = 24.0;
 constexpr double kEventsPerPress = 4.0;
-constexpr double kOrcaEventsPerSecond = 25.0;
+constexpr double kOrcaEventsPerSecond = 15.0;
 constexpr double kBacklogLimit = 20.0;
 
 // How long words wait for the window after a box; a window manager gives it back in a few
