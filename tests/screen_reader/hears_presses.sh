@@ -129,23 +129,31 @@ press_by_keyboard() {
     xdotool key space
 }
 
+# Moves Orca's flat review with the key $1 and waits (up to 5 s) for the line Orca reads there:
+# sets LINE to it and REVIEWED to its number among the utterances.
+review_step() {
+    local count
+    count=$(utterances | wc -l)
+    xdotool key "$1"
+    for _ in $(seq 100); do
+        (($(utterances | wc -l) > count)) && break
+        sleep 0.05
+    done
+    LINE=$(utterances | tail -n +"$((count + 1))" | head -n 1)
+    [ -n "$LINE" ] || fail "Orca read nothing for a line of the flat review"
+    REVIEWED=$((count + 1))
+}
+
 # Reads the board with Orca's flat review, from the focused button's line up a line at a time
 # (keypad 7, which xdotool sends as KP_Home), until Orca reads the line $1; every line on the way
 # reads controls and cells, never a press's words.
 review_up_to() {
-    local from=$HEARD count line
+    local from=$HEARD
     for _ in $(seq 8); do
-        count=$(utterances | wc -l)
-        xdotool key KP_Home
-        for _ in $(seq 100); do
-            (($(utterances | wc -l) > count)) && break
-            sleep 0.05
-        done
-        line=$(utterances | tail -n +"$((count + 1))" | head -n 1)
-        [ -n "$line" ] || fail "Orca read nothing for a line of the flat review"
-        [[ $line != *Turn* ]] || fail "the flat review read a press's words: '$line'"
-        if [ "$line" = "$1" ]; then
-            HEARD=$((count + 1))
+        review_step KP_Home
+        [[ $LINE != *Turn* ]] || fail "the flat review read a press's words: '$LINE'"
+        if [ "$LINE" = "$1" ]; then
+            HEARD=$REVIEWED
             return 0
         fi
     done
@@ -155,18 +163,11 @@ review_up_to() {
 # Reads the lines below the current one with Orca's flat review (keypad 9, KP_Prior), until Orca
 # reads a line that holds $1.
 review_below() {
-    local from=$HEARD count line
+    local from=$HEARD
     for _ in $(seq 8); do
-        count=$(utterances | wc -l)
-        xdotool key KP_Prior
-        for _ in $(seq 100); do
-            (($(utterances | wc -l) > count)) && break
-            sleep 0.05
-        done
-        line=$(utterances | tail -n +"$((count + 1))" | head -n 1)
-        [ -n "$line" ] || fail "Orca read nothing for a line of the flat review"
-        if [[ $line == *"$1"* ]]; then
-            HEARD=$((count + 1))
+        review_step KP_Prior
+        if [[ $LINE == *"$1"* ]]; then
+            HEARD=$REVIEWED
             return 0
         fi
     done
