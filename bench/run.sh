@@ -61,8 +61,8 @@ for set in "1024.bits24 32 bits24" "2048.bits24 64 bits24" "4096.bits24 128 bits
     sets+=("$name=$work/$name")
 done
 sets=("256.bits24=$player_home" "${sets[@]}")
-# Some 1 GB of tiles was just written: written back to disk while the figures are taken, it
-# slows every one of them, the large tiles' presses most (by up to 80 % here).
+# Some 1 GB of tiles was just written: its write-back to disk is not left to run while the
+# figures are taken.
 sync
 
 figures=$work/figures
