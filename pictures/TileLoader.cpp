@@ -286,8 +286,11 @@ QImage WithGapsTransparent(const QImage& decoded, QByteArrayView bytes, const Bm
 QImage DecodeChecked(const QString& path, QByteArrayView bytes, const BmpFacts& facts, const std::vector<int>& shown = {})
 {
     const bool gaps = facts.runLength && CheckRuns(path, bytes, facts);
-    // The bytes are decoded where they lie, with the format fixed.
-    QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
+    // The bytes are decoded where they lie, with the format fixed. Qt reads a run-length stream
+    // until its end code, not its size: one that stops as its last row fills would read on into
+    // whatever follows it in the file as more runs, drawn over pixels the stream already drew.
+    const qsizetype decoded = facts.runLength ? facts.pixelsAt + facts.runsBytes : bytes.size();
+    QByteArray unowned = QByteArray::fromRawData(bytes.data(), decoded);
     QBuffer device(&unowned);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "bmp");

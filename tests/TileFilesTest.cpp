@@ -637,8 +637,9 @@ CellOverRepaints CharacterCellOverRepaints()
 // ---- Run-length coded tiles ----
 
 // A 4 by 2 tile of 8 or 4 bits a pixel, run-length coded: a colour table of red, green, blue and
-// white, then the stream, whose first row is the picture's bottom row.
-QByteArray RunLengthTile(int bits, const std::vector<int>& stream)
+// white, then the stream, whose first row is the picture's bottom row, and then the bytes `after`,
+// which the header's size of the stream leaves out.
+QByteArray RunLengthTile(int bits, const std::vector<int>& stream, const std::vector<int>& after = {})
 {
     QByteArray table;
     for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)})
@@ -646,9 +647,12 @@ QByteArray RunLengthTile(int bits, const std::vector<int>& stream)
     QByteArray pixels;
     for (const int byte : stream)
         pixels.push_back(static_cast<char>(byte));
+    const auto streamBytes = static_cast<std::uint32_t>(pixels.size());
+    for (const int byte : after)
+        pixels.push_back(static_cast<char>(byte));
     QByteArray bytes = Bmp(InfoHeader(4, 2, static_cast<std::uint16_t>(bits), 4), table, pixels);
     bytes = WithField32(bytes, 30, bits == 8 ? 1 : 2);  // RLE8 or RLE4
-    return WithField32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
+    return WithField32(bytes, 34, streamBytes);
 }
 
 QRgb LetterColour(char letter)
@@ -666,6 +670,7 @@ struct RunLengthCase {
     int bits;
     std::vector<int> stream;
     std::array<const char*, 2> shows;  // top row first; '.' where the stream draws nothing
+    std::vector<int> after = {};
 };
 
 void PrintTo(const RunLengthCase& tile, std::ostream* out) { *out << tile.name; }
@@ -685,13 +690,17 @@ const RunLengthCase kRunLengthCases[] = {
     // Every pixel drawn, and the data ends where the end code would follow.
     {"Rle8WithoutItsEnd", 8, {4, 0, 0, 0, 4, 1}, {"GGGG", "RRRR"}},
     {"Rle4WithoutItsEnd", 4, {4, 0x00, 0, 0, 4, 0x11}, {"GGGG", "RRRR"}},
+    // The same with bytes after the stream's end that would read as a run of two white pixels:
+    // they are not the picture's, and draw nothing.
+    {"Rle8WithoutItsEndBeforeOtherBytes", 8, {4, 0, 0, 0, 4, 1}, {"GGGG", "RRRR"}, {2, 3}},
+    {"Rle4WithoutItsEndBeforeOtherBytes", 4, {4, 0x00, 0, 0, 4, 0x11}, {"GGGG", "RRRR"}, {2, 0x33}},
 };
 
 class TileFilesRunLengthTest : public ::testing::TestWithParam<RunLengthCase> {};
 
 TEST_P(TileFilesRunLengthTest, ShowsWhatItsRunsDrawAndTheBackgroundElsewhere)
 {
-    const QByteArray bytes = RunLengthTile(GetParam().bits, GetParam().stream);
+    const QByteArray bytes = RunLengthTile(GetParam().bits, GetParam().stream, GetParam().after);
     const QImage picture = LoadBytes(bytes);
     ASSERT_EQ(picture.size(), QSize(4, 2));
     for (int y = 0; y < 2; ++y) {
