@@ -388,7 +388,13 @@ QByteArray WithRowsOnly(QByteArrayView bytes, const BmpFacts& facts, const std::
 // another's.
 class BytesHash {
 public:
-    BytesHash() { XXH3_128bits_reset_withSeed(&state_, Seed()); }
+    // A seeded reset derives its secret from the seed only when the state's seed differs, so a
+    // state that holds whatever was on the stack is first cleared to none.
+    BytesHash()
+    {
+        XXH3_INITSTATE(&state_);
+        XXH3_128bits_reset_withSeed(&state_, Seed());
+    }
     void add(QByteArrayView bytes) { XXH3_128bits_update(&state_, bytes.data(), static_cast<std::size_t>(bytes.size())); }
     template <typename Value>
     void addValue(const Value& value)

@@ -874,6 +874,27 @@ TEST_F(TileFilesMemoTest, ATallTileRewrittenWithTheSameSizeAndTimeShowsAtTheNext
     EXPECT_EQ(PictureOn(CharacterCell(game)), Inverted(Tile::Character));
 }
 
+// A tile whose bytes stay the same is decoded once: every later repaint, whatever ran between,
+// shows the picture the first made, for a picture of the cell's size and for one taller than it.
+TEST_F(TileFilesMemoTest, AnUnchangedTileIsDecodedOnce)
+{
+    for (const int rows : {32, 256}) {
+        SCOPED_TRACE(rows);
+        const QString path = tiles.path(Tile::Character);
+        QFile::remove(path);
+        ASSERT_TRUE(TileDrawing(Tile::Character).scaled(32, rows).save(path, "BMP"));
+        RedrawBoard(game, window.cells());
+        const qint64 first = window.cells()[GridIndex(CharacterCell(game))]->picture().cacheKey();
+        for (int repaint = 0; repaint < 3; ++repaint) {
+            QImage elsewhere(200, 200, QImage::Format_RGB32);  // other work between repaints
+            elsewhere.fill(Qt::red);
+            (void)elsewhere.save(QDir(TileFolder()).filePath("other.bmp"), "BMP");
+            RedrawBoard(game, window.cells());
+            EXPECT_EQ(window.cells()[GridIndex(CharacterCell(game))]->picture().cacheKey(), first) << "repaint " << repaint;
+        }
+    }
+}
+
 // A large file is read at every repaint: every cell that shows it shows its bytes as they are now.
 TEST_F(TileFilesMemoTest, ALargeTileShowsAsItIsNowOnEveryCell)
 {
