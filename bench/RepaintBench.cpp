@@ -353,9 +353,14 @@ int RunLarge()
 // press that leaves the character and the block on the board), in the repaint's order.
 int RunReads(const std::string& name)
 {
+    GameState start;
+    ResetGameState(start);
     std::vector<std::string> paths;
-    for (const CellPaint& paint : RepaintPlan(GameState{}))
+    for (const CellPaint& paint : RepaintPlan(start))
         paths.push_back(QFile::encodeName(TilePath(paint.tile)).toStdString());
+    if (paths.size() != kMostPaints)
+        Fail("the start position's repaint reads " + std::to_string(paths.size()) + " files, not "
+             + std::to_string(kMostPaints));
     // One buffer for all, on a page of its own (the kernel copies into a buffer a few bytes off a
     // cache line several times slower on some processors), as large as the largest file.
     std::size_t largest = 0;
